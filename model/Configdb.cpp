@@ -61,7 +61,18 @@ bool configmanager::SaveDatabase(const std::string& path) {
     });
     if (!result && LastError.empty())
         LastError = WriteFailureText(path, result.Error);
+    if (result) {
+        fDiskPath = path;
+        fDiskIdentity = FileIdentity(path);
+    }
     return bool(result);
+}
+
+bool configmanager::ChangedOnDisk(const std::string& path) const {
+    if (path != fDiskPath)
+        return false;
+    const TFileIdentity now = FileIdentity(path);
+    return now.Exists && now != fDiskIdentity;
 }
 
 // Writes the configuration as a new base at the native path.

@@ -111,6 +111,9 @@ bool configmanager::LoadDatabase(const std::string& path) {
         LastError = "Файл не найден: " + path;
         return false;
     }
+    // Taken before reading: a change made while this reads is one the next save must not lose.
+    fDiskPath = path;
+    fDiskIdentity = FileIdentity(path);
     // The store takes the system's own (UTF-8) names. Read-only whatever the file allows: a load
     // leaves the file exactly as it was; the store says whether the configuration may later be
     // saved over it.

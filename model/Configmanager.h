@@ -13,6 +13,7 @@
 
 #include "Devicetypes.h"
 #include "Objectstore.h"
+#include "replacefile.h"
 
 class T_Action;
 class TChannelIndex;
@@ -58,6 +59,10 @@ public:
     // A file in use or read-only is read without writing (OpenedReadOnly). Problems found in
     // readable files are collected in LoadProblems and the rest is loaded.
     bool LoadDatabase(const std::string& path);
+    // Whether path names the file this manager last read or wrote and another program has replaced
+    // or rewritten it since: a save would lose what that program wrote. A file that is gone, or one
+    // never read nor written here (a new base, another file), is not.
+    bool ChangedOnDisk(const std::string& path) const;
     std::string LastError;
     std::vector<std::string> LoadProblems;
     bool OpenedReadOnly = false;
@@ -160,6 +165,8 @@ private:
     bool ReadVariables(T_Action* action, VTActionsVar* var);
     bool ReadUserCommands(TUserObjItem* user, VTCommands* cmd);
     std::unique_ptr<TChannelIndex> fIndex; // of Channels, for its life
+    std::string fDiskPath;                 // the file last read or written
+    TFileIdentity fDiskIdentity;           // as it was then
     bool fClosing = false;
     // While AddObject's factory runs: the one owner that is neither on the list nor gone.
     bool fBuilding = false;

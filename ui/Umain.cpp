@@ -403,6 +403,14 @@ void TMainForm::mmSaveClick(TObject* Sender) {
     CheckConfiguration();
     if (DatabaseFileName.empty())
         return;
+    // Another copy of the program (or any program) saved over the file since: asked before its
+    // work is lost, and before a pending edit changes the configuration.
+    if (Config->ChangedOnDisk(DatabaseFileName) &&
+        MessageDlg(
+            "Файл " + DatabaseFileName +
+                " изменен другой программой после того, как был открыт или сохранен здесь. Заменить его?",
+            mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) != mrYes)
+        return;
     if (SpeedButton1->Enabled())
         SpeedButton1Click(Sender);
     // The save writes beside the file and renames: a failure keeps the old file.

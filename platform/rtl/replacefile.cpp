@@ -3,11 +3,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +115,23 @@ bool TFileSystem::ReadText(const std::string& path, std::string& text) {
     return !in.bad();
 }
 
+bool TFileSystem::Identify(const std::string& path, TFileIdentity& id) {
+    id = {};
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT;
+    id = {true, st.st_dev, st.st_ino, st.st_size,
+          int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return true;
+}
+
+bool TFileSystem::ProcessAlive(pid_t pid) {
+    const int saved = errno;
+    const bool alive = ::kill(pid, 0) == 0 || errno != ESRCH;
+    errno = saved;
+    return alive;
+}
+
 namespace {
 
 TFileSystem& Real() {
@@ -128,6 +148,43 @@ TFileSystem*& Current() {
 std::string TemporaryBeside(const std::string& target) {
     static std::atomic<unsigned> counter{0};
     return target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+bool AllDigits(std::string_view s) {
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return !s.empty();
+}
+
+// The process whose replacement of the file named base made this name (TemporaryBeside), or 0 when
+// the name is not such a temporary.
+pid_t TemporaryOwner(std::string_view name, std::string_view base) {
+    if (!name.starts_with(base) || !name.substr(base.size()).starts_with(".~"))
+        return 0;
+    const std::string_view rest = name.substr(base.size() + 2);
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || !AllDigits(rest.substr(dash + 1)))
+        return 0;
+    pid_t pid = 0;
+    std::from_chars(rest.data(), rest.data() + dash, pid);
+    return pid > 0 && std::to_string(pid) == rest.substr(0, dash) ? pid : 0; // as written, nothing else
+}
+
+// A replacement killed midway leaves its temporary beside the target. Those of processes that are
+// gone are removed; a running one (this one too) may be writing its own right now.
+void RemoveLeftovers(TFileSystem& fs, const std::string& target) {
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string base = target.substr(folder.size());
+    std::vector<std::string> names;
+    if (!fs.List(folder.empty() ? "." : folder, names))
+        return;
+    for (const std::string& name : names) {
+        const pid_t owner = TemporaryOwner(name, base);
+        if (owner != 0 && !fs.ProcessAlive(owner))
+            fs.Remove(folder + name);
+    }
 }
 
 mode_t NewFileMode() {
@@ -165,6 +222,7 @@ TReplaceResult Examine(TFileSystem& fs, std::string_view path, TReplacePolicy po
 
 TReplaceResult Replace(TFileSystem& fs, const TTarget& t,
                        const std::function<bool(const std::string& nativeTemp)>& writer) {
+    RemoveLeftovers(fs, t.Native);
     const std::string temp = TemporaryBeside(t.Native);
     const std::string folder = ExtractFileDir(t.Native);
     errno = 0;
@@ -196,6 +254,11 @@ TReplaceResult RewriteInPlace(TFileSystem& fs, const std::string& target, std::s
 } // namespace
 
 TFileSystem& FileSystem() { return *Current(); }
+
+TFileIdentity FileIdentity(std::string_view path) {
+    TFileIdentity id;
+    return FileSystem().Identify(NativePath(path), id) ? id : TFileIdentity{};
+}
 
 TFileSystem* SetFileSystem(TFileSystem* fs) {
     TFileSystem* old = Current();

@@ -5,10 +5,13 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 
 #include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Commport.h"
@@ -48,6 +51,19 @@ std::vector<std::string> Names(const std::string& folder) {
     for (const auto& e : std::filesystem::directory_iterator(folder))
         names.push_back(e.path().filename().string());
     return names;
+}
+
+// Runs body in a process of its own, as another copy of the program; returns how that process ended.
+int InAnotherProcess(const std::function<void()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        body();
+        std::_Exit(0);
+    }
+    int status = -1;
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+    return status;
 }
 
 // Dialogs answered from queues: a file dialog takes the next name ("" cancels), a message dialog
@@ -154,6 +170,12 @@ protected:
         inputkit::Click(c, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     }
     bool Reported(const std::string& line) { return DockableForm->MessageMemo->Lines()->IndexOf(line) >= 0; }
+    // A user's choice of an item in a menu of the shown window's menu bar.
+    void ChooseInMenu(const std::string& title, const std::string& item) {
+        inputkit::ChooseInNextMenu(item);
+        inputkit::ClickMenuBar(m, title);
+        inputkit::ProcessEvents();
+    }
 };
 
 TEST_F(MainWindow, StartsWithItsFormsInOrderAndEveryDeviceTypeInTheAddObjectMenu) {
@@ -389,6 +411,94 @@ INSTANTIATE_TEST_SUITE_P(
         SaveAsCase{"ParentIsAFile", "plain/b.cdb", "plain", false, "Системе не удается найти указанный путь"},
         SaveAsCase{"TargetIsAFolder", "plugin", nullptr, false, "Указанный путь является папкой"}),
     [](const ::testing::TestParamInfo<SaveAsCase>& i) { return std::string(i.param.name); });
+
+// Two copies of the program on one file. This copy's save over what the other saved since asks
+// once; "Нет" keeps the other's file and this configuration, "Да" replaces it. A file unchanged
+// since this copy wrote or read it is saved without a question. A save the other copy was killed
+// in leaves its temporary only until this copy's next save.
+TEST_F(MainWindow, SavingOverAnotherCopysSaveAsksFirst) {
+    constexpr int kQbx540 = 5, kQbx550 = 8;
+    const std::string path = dir.File("конфиг.lor");
+    const std::string native = NativePath(path);
+    const std::string question = "Файл " + path +
+                                 " изменен другой программой после того, как был открыт или сохранен "
+                                 "здесь. Заменить его?";
+    auto otherCopySaves = [&](int code, TFileSystem* fs) {
+        return InAnotherProcess([&] {
+            SetFileSystem(fs);
+            configmanager other;
+            std::_Exit(other.LoadDatabase(path) && other.AddObject(code) && other.SaveDatabase(path) ? 0 : 1);
+        });
+    };
+    auto temporaries = [&] {
+        std::vector<std::string> out;
+        for (const std::string& name : Names(dir.Path()))
+            if (name.starts_with(ExtractFileName(native) + ".~"))
+                out.push_back(name);
+        return out;
+    };
+    ShowAtDefaultSize();
+    dialogs.Files = {path};
+    ChooseInMenu("&Файл", "Новая База");
+    AddItem(3)->Click();
+    dialogs.Shown.clear();
+    ChooseInMenu("&Файл", "Сохранить");
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{});
+    ASSERT_EQ(otherCopySaves(kQbx540, nullptr), 0);
+    const std::string others = ReadBytes(native);
+
+    AddItem(kQbx550)->Click();
+    const std::vector<std::string> objects = Lines(m->gwlbObjectList->Items());
+    ASSERT_EQ(objects.size(), 2u);
+    dialogs.Shown.clear();
+    dialogs.Answers = {mrNo};
+    ChooseInMenu("&Файл", "Сохранить");
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{question});
+    EXPECT_EQ(ReadBytes(native), others);
+    EXPECT_EQ(Lines(m->gwlbObjectList->Items()), objects);
+    EXPECT_EQ(m->Config->Objects.Count, 2u);
+
+    dialogs.Shown.clear();
+    dialogs.Answers = {mrYes};
+    ChooseInMenu("&Файл", "Сохранить");
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{question});
+    EXPECT_NE(ReadBytes(native), others);
+    dialogs.Shown.clear();
+    ChooseInMenu("&Файл", "Сохранить");
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{});
+
+    // The other copy killed with its temporary written: the file is as this copy wrote it.
+    struct KilledBeforeRename : TFileSystem {
+        bool SyncFile(const std::string&) override { return ::raise(SIGKILL) == 0; }
+    } killed;
+    const int status = otherCopySaves(kUserObjectCode, &killed);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(temporaries().size(), 1u);
+    ChooseInMenu("&Файл", "Сохранить");
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{});
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+
+    // Opened after the other's save; opened again and changed by it after that.
+    ASSERT_EQ(otherCopySaves(kUserObjectCode, nullptr), 0);
+    dialogs.Files = {path, path};
+    ChooseInMenu("&Файл", "&Открыть");
+    dialogs.Shown.clear();
+    ChooseInMenu("&Файл", "Сохранить");
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{});
+    ChooseInMenu("&Файл", "&Открыть");
+    ASSERT_EQ(otherCopySaves(kUserObjectCode, nullptr), 0);
+    dialogs.Shown.clear();
+    dialogs.Answers = {mrNo};
+    ChooseInMenu("&Файл", "Сохранить");
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{question});
+
+    // A file deleted since has nothing to lose.
+    std::filesystem::remove(native);
+    dialogs.Shown.clear();
+    ChooseInMenu("&Файл", "Сохранить");
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::exists(native));
+}
 
 // Adding a second object of a type a configuration holds once says so.
 TEST_F(MainWindow, AnObjectThatCannotBeAddedSaysWhy) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <optional>
@@ -96,6 +98,56 @@ TEST(ReplaceFile, ReadOnlyOrNonRegularTargetIsRefused) {
     std::filesystem::create_directory(dir.File("folder"));
     EXPECT_FALSE(ReplaceFileBytes(dir.File("folder"), "new"));
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"folder", "ro.txt"}));
+}
+
+// A process that has ended and been reaped: nothing of its own can be in use.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        std::_Exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// What replacements killed midway left beside the file: the next replacement removes the temporaries
+// of processes that have ended, and keeps those of running ones and every name that only looks alike.
+TEST(ReplaceFile, RemovesTheTemporariesOfEndedProcessesOnly) {
+    TempFolder dir;
+    const std::string dead = std::to_string(EndedProcess());
+    const std::string live = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+    struct Leftover {
+        std::string name;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {"data.txt.~" + dead + "-0", true},
+        {"data.txt.~" + dead + "-17", true},
+        {"data.txt.~" + live + "-0", false},
+        {"data.txt.~" + self + "-3", false},
+        {"data.txt.~" + dead + "-", false},
+        {"data.txt.~" + dead + "-1x", false},
+        {"data.txt.~" + dead + "-0.bak", false},
+        {"data.txt.~" + dead, false},
+        {"data.txt.~0" + dead + "-0", false},
+        {"data.txt.~-" + dead + "-0", false},
+        {"data.txt.~0-0", false},
+        {"data.txt.~99999999999999999999-0", false},
+        {"data.txt~" + dead + "-0", false},
+        {"xdata.txt.~" + dead + "-0", false},
+        {"data.tx.~" + dead + "-0", false},
+        {"other.txt.~" + dead + "-0", false},
+    };
+    for (const Leftover& l : leftovers)
+        WriteBytes(dir.File(l.name), "left");
+    const std::string file = dir.File("data.txt");
+    WriteBytes(file, "old");
+    ASSERT_TRUE(ReplaceFileBytes(file, "new"));
+    EXPECT_EQ(ReadBytes(file), "new");
+    for (const Leftover& l : leftovers) {
+        SCOPED_TRACE(l.name);
+        EXPECT_EQ(std::filesystem::exists(dir.File(l.name)), !l.removed);
+    }
 }
 
 // Why a replacement failed: the system's error of the refused or failing step, in the user's words.
