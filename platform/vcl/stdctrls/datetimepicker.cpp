@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "comctrls.h"
 #include "forms.h"
@@ -280,48 +282,31 @@ private:
 class TPickerEdit : public QDateTimeEdit {
 public:
     // A digit goes to the field it is typed in, as on a Windows picker: two digits fill a field
-    // and go on to the next. Qt goes on after one digit when no second one makes a day of this
-    // month, and the next digit changes the month.
+    // (four a long year) and go on to the next, and a separator typed then is that same move. Qt
+    // goes on after one digit when no second one makes a day of this month, takes the separator
+    // after such a move for a second one, and drops a year typed short, or a 12-hour hour typed
+    // after a click, when the user leaves.
     void keyPressEvent(QKeyEvent* e) override {
+        const bool plain = !(e->modifiers() & ~Qt::KeypadModifier) && e->text().size() == 1;
+        const QChar c = plain ? e->text()[0] : QChar();
+        if (std::exchange(FMoved, false) && plain && SeparatorBefore().contains(c)) {
+            e->accept();
+            return;
+        }
         const Section field = currentSection();
-        const bool ampm = displayedSections() & AmPmSection;
-        const bool ours = field == DaySection || field == MonthSection || field == MinuteSection ||
-                          field == SecondSection || (field == HourSection && !ampm);
-        if (e->modifiers() & ~Qt::KeypadModifier || e->text().size() != 1 || !e->text()[0].isDigit() ||
-            !ours) {
+        if (plain && field == AmPmSection && c.isLetter()) {
+            TypeAmPm(c);
+            e->accept();
+            return;
+        }
+        const bool ours = field == DaySection || field == MonthSection || field == YearSection ||
+                          field == HourSection || field == MinuteSection || field == SecondSection;
+        if (!plain || !c.isDigit() || !ours) {
             FTyped.clear();
             QDateTimeEdit::keyPressEvent(e);
             return;
         }
-        if (field != FField || FTyped.size() >= 2)
-            FTyped.clear();
-        FField = field;
-        FTyped += e->text();
-        const int typed = FTyped.toInt();
-        QDate d = date();
-        QTime t = time();
-        const auto clampTo = [typed](int low, int high) { return std::clamp(typed, low, high); };
-        if (typed > 0 || field == HourSection || field == MinuteSection || field == SecondSection) {
-            if (field == DaySection)
-                d = QDate(d.year(), d.month(), clampTo(1, d.daysInMonth()));
-            else if (field == MonthSection) {
-                const QDate first(d.year(), clampTo(1, 12), 1);
-                d = QDate(first.year(), first.month(), std::min(d.day(), first.daysInMonth()));
-            } else if (field == HourSection)
-                t = QTime(clampTo(0, 23), t.minute(), t.second(), t.msec());
-            else if (field == MinuteSection)
-                t = QTime(t.hour(), clampTo(0, 59), t.second(), t.msec());
-            else
-                t = QTime(t.hour(), t.minute(), clampTo(0, 59), t.msec());
-            setDateTime(QDateTime(d, t));
-        }
-        int at = currentSectionIndex();
-        if (FTyped.size() >= 2 && at + 1 < sectionCount()) {
-            ++at;
-            FTyped.clear();
-        }
-        setCurrentSectionIndex(at);
-        setSelectedSection(sectionAt(at));
+        TypeDigit(field, c);
         e->accept();
     }
 
@@ -338,7 +323,104 @@ public:
         return QValidator::Acceptable;
     }
 
+    // A click on a field starts the typing afresh; the picker calls it, as the press goes to the
+    // editor's line and not to the editor.
+    void StartOver() {
+        FTyped.clear();
+        FMoved = false;
+    }
+
+protected:
+    // So does a visit, and the day wanted is the date's own again.
+    void focusInEvent(QFocusEvent* e) override {
+        StartOver();
+        FDayShown = 0;
+        QDateTimeEdit::focusInEvent(e);
+    }
+
 private:
+    // The digits typed so far make the field's number, held to the values the field has, in the
+    // value from before them (which the picker's range may have moved since), and the value shows
+    // it at once. A month or year takes the day wanted as far as it has it; a year typed in fewer
+    // digits than the field shows replaces the last digits of the year it had.
+    void TypeDigit(Section field, QChar digit) {
+        const qsizetype width = field == YearSection && displayFormat().contains(u"yyyy") ? 4 : 2;
+        if (field != FField || FTyped.size() >= width)
+            FTyped.clear();
+        if (FTyped.isEmpty())
+            FBefore = dateTime();
+        FField = field;
+        FTyped += digit;
+        const int typed = FTyped.toInt();
+        QDate d = FBefore.date();
+        QTime t = FBefore.time();
+        if (date().day() != FDayShown)
+            FDay = date().day();
+        const auto withDay = [this](int year, int month) {
+            return QDate(year, month, std::min(FDay, QDate(year, month, 1).daysInMonth()));
+        };
+        switch (field) {
+        case DaySection:
+            if (typed > 0) {
+                FDay = std::min(typed, 31);
+                d = withDay(d.year(), d.month());
+            }
+            break;
+        case MonthSection:
+            if (typed > 0)
+                d = withDay(d.year(), std::min(typed, 12));
+            break;
+        case YearSection: {
+            int scale = 1;
+            for (qsizetype i = 0; i < FTyped.size(); ++i)
+                scale *= 10;
+            const int year = d.year() / scale * scale + typed;
+            d = withDay(std::clamp(year, minimumDate().year(), maximumDate().year()), d.month());
+            break;
+        }
+        case HourSection:
+            if (!(displayedSections() & AmPmSection))
+                t = QTime(std::min(typed, 23), t.minute(), t.second(), t.msec());
+            else if (typed > 0)
+                t = QTime(std::min(typed, 12) % 12 + (t.hour() >= 12 ? 12 : 0), t.minute(), t.second(),
+                          t.msec());
+            break;
+        case MinuteSection: t = QTime(t.hour(), std::min(typed, 59), t.second(), t.msec()); break;
+        default: t = QTime(t.hour(), t.minute(), std::min(typed, 59), t.msec()); break;
+        }
+        setDateTime(QDateTime(d, t));
+        FDayShown = date().day();
+        int at = currentSectionIndex();
+        if (FTyped.size() >= width && at + 1 < sectionCount()) {
+            ++at;
+            FTyped.clear();
+            FMoved = true;
+        }
+        setCurrentSectionIndex(at);
+        setSelectedSection(sectionAt(at));
+    }
+
+    // A letter that begins the morning's or the evening's mark alone sets it.
+    void TypeAmPm(QChar c) {
+        const bool am = locale().amText().startsWith(c, Qt::CaseInsensitive);
+        const bool pm = locale().pmText().startsWith(c, Qt::CaseInsensitive);
+        if (am == pm)
+            return;
+        const QTime t = time();
+        setTime(QTime(t.hour() % 12 + (pm ? 12 : 0), t.minute(), t.second(), t.msec()));
+    }
+
+    // The separator the picture shows before the selected field: what lies between it and the
+    // letter or digit before it.
+    QString SeparatorBefore() const {
+        const QString shown = lineEdit()->displayText();
+        const qsizetype start = lineEdit()->selectionStart();
+        qsizetype from = start;
+        while (from > 0 && !shown[from - 1].isLetterOrNumber())
+            --from;
+        return start < 0 ? QString() : shown.mid(from, start - from);
+    }
+
     enum TField { fDay, fMonth, fYear, fHour, fMinute, fSecond, fCount };
     struct TRun {
         qsizetype At = -1, Len = 0;
@@ -403,7 +485,11 @@ private:
     }
 
     Section FField = NoSection;
-    QString FTyped; // the digits typed into FField since the user came to it
+    QString FTyped;      // the digits typed into FField since the user came to it
+    QDateTime FBefore;   // the value before the first of them
+    bool FMoved = false; // the last digit filled its field and went on to the next
+    int FDay = 0;        // the day wanted: the one typed last, or the date's own
+    int FDayShown = 0;   // the day the date took from it; another means something else changed it
 };
 
 } // namespace
@@ -772,6 +858,12 @@ void TDateTimePicker::Dispatch(TMessage& Message) {
         return;
     switch (Message.Msg) {
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (WidgetMade())
+            static_cast<TPickerEdit*>(Q::Edit(this))->StartOver();
+        TNativeControl::Dispatch(Message);
+        return;
     case CN_NOTIFY: {
         auto* hdr = reinterpret_cast<TNMHdr*>(Message.LParam);
         if (!hdr)

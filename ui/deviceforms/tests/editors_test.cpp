@@ -157,6 +157,21 @@ TEST_F(ScheduleForm, ADayTheMonthLacksTypedIntoTheRangeEndsItOnTheMonthsLastDay)
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
 }
 
+// The user types the day to edit as its picker shows it, key by key, and stores: the schedule is
+// that day's, never another's, and nothing is said.
+TEST_F(ScheduleForm, ADayTypedAsThePickerShowsItIsTheDayStored) {
+    form->DateTimePicker1->SetDate(EncodeDate(2007, 1, 1));
+    form->Show();
+    inputkit::Click(form->DateTimePicker1, 3, 10);
+    inputkit::TypeToFocus("04.03.2026");
+    EXPECT_EQ(form->DateTimePicker1->Date(), EncodeDate(2026, 3, 4));
+    AddRow("08:00", "ВКЛ.");
+    inputkit::Click(form->btSetSchedule, 10, 10);
+    EXPECT_EQ(ReadDay(channels.list, DayCode(3, 4)).size(), 1u);
+    EXPECT_TRUE(ReadDay(channels.list, DayCode(1, 4)).empty());
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+}
+
 TEST_F(ScheduleForm, BadImportKeepsTheScheduleAndSaysSo) {
     channels.Add(164, 1, 24, {9, 15, 0x11});
     form->FormShow(nullptr);

@@ -123,6 +123,42 @@ TEST_F(Pickers, UserChangesTellOnChangeAndValuesFromCodeStaySilent) {
     EXPECT_EQ(Log, (std::vector<std::string>{"change", "drop", "close"}));
 }
 
+// Digits typed on an earlier visit or before a click on the field are not the start of a number,
+// and the day typed on an earlier visit is not one a month typed now brings back.
+TEST_F(Pickers, EachVisitAndClickStartsTheTypingAfresh) {
+    auto* other = new TEdit(Form);
+    other->SetParent(Form);
+    other->SetBounds(10, 50, 100, 21);
+    Picker->SetDate(EncodeDate(2007, 2, 2));
+    inputkit::Click(Picker, 4, 10);
+    inputkit::TypeToFocus("3");
+    inputkit::Click(other, 5, 5);
+    inputkit::PressToFocus(inputkit::Key::Tab);
+    ASSERT_TRUE(Edit()->hasFocus());
+    ASSERT_EQ(Edit()->currentSectionIndex(), 0);
+    inputkit::TypeToFocus("1");
+    EXPECT_EQ(Picker->Date(), EncodeDate(2007, 2, 1));
+    inputkit::Click(Picker, 4, 10);
+    inputkit::TypeToFocus("31");
+    EXPECT_EQ(Picker->Date(), EncodeDate(2007, 2, 28));
+    inputkit::Click(other, 5, 5);
+    inputkit::PressToFocus(inputkit::Key::Tab);
+    inputkit::TypeToFocus(".03");
+    EXPECT_EQ(Picker->Date(), EncodeDate(2007, 3, 28));
+}
+
+// A day picked in the calendar after a day was typed is the one a month typed then keeps.
+TEST_F(Pickers, ADayPickedAfterTypingIsTheDayATypedMonthKeeps) {
+    Picker->SetDate(EncodeDate(2007, 2, 2));
+    inputkit::Click(Picker, 4, 10);
+    inputkit::TypeToFocus("31");
+    for (int key : {inputkit::Key::F(4), inputkit::Key::Left, inputkit::Key::Return})
+        inputkit::PressToFocus(key);
+    ASSERT_EQ(Picker->Date(), EncodeDate(2007, 2, 27));
+    inputkit::TypeToFocus("03");
+    EXPECT_EQ(Picker->Date(), EncodeDate(2007, 3, 27));
+}
+
 // The user's ways to the calendar: a press on the arrow drops it under the picker, the keys move
 // its selection while the picker keeps the focus, Enter picks, a press elsewhere closes it.
 TEST_F(Pickers, ArrowDropsTheCalendarAndKeysPickADay) {
@@ -466,17 +502,24 @@ TEST(MonthCalendar, ShowsMonthsBySizeWithNeighbourDaysOnlyAtTheEnds) {
 
 } // namespace
 
-// Typing into the picker's fields, key by key, then leaving it with a click on another control:
-// a number past a field's last value takes the last value, and no field ever moves another.
+// Typing into the picker's fields, key by key, the picker reached by Tab or by a click on its first
+// field, then leaving it with a click on another control: a whole date or time typed as the picker
+// shows it, with or without leading zeros and separators, is the value; a number past a field's
+// last value takes the last value, and no field ever moves another. What a field keeps shows as
+// soon as it is typed, not only when the user leaves.
 struct TTypedCase {
     const char* Name;
     const char* Format;
     TDateTime Start;
     const char* Keys; // the separator moves to the next field, as on a Windows picker
     TDateTime Expected;
+    TDateTime MinDate = 0; // the picker's first date when not 0
 };
 
 void PrintTo(const TTypedCase& c, std::ostream* os) { *os << c.Name; }
+
+const TDateTime kJan2007 = EncodeDate(2007, 1, 1);
+const TDateTime kHalfPastTen = EncodeDate(2007, 2, 2) + EncodeTime(10, 30, 0, 0);
 
 const TTypedCase kTyped[] = {
     {"DayPastFebruarysEndTakesItsLastDay", "dd.MM.yyyy", EncodeDate(2007, 2, 2), "31",
@@ -490,19 +533,59 @@ const TTypedCase kTyped[] = {
      EncodeDate(2007, 2, 28)},
     {"YearWithoutFebruary29TakesThe28th", "dd.MM.yyyy", EncodeDate(2008, 2, 29), "..2007",
      EncodeDate(2007, 2, 28)},
-    {"HourPast23Takes23", "HH:mm:ss", EncodeDate(2007, 2, 2) + EncodeTime(10, 30, 0, 0), "25",
-     EncodeDate(2007, 2, 2) + EncodeTime(23, 30, 0, 0)},
-    {"MinutePast59Takes59", "HH:mm:ss", EncodeDate(2007, 2, 2) + EncodeTime(10, 30, 0, 0), ":61",
+    {"HourPast23Takes23", "HH:mm:ss", kHalfPastTen, "25", EncodeDate(2007, 2, 2) + EncodeTime(23, 30, 0, 0)},
+    {"MinutePast59Takes59", "HH:mm:ss", kHalfPastTen, ":61",
      EncodeDate(2007, 2, 2) + EncodeTime(10, 59, 0, 0)},
-    {"SecondPast59Takes59", "HH:mm:ss", EncodeDate(2007, 2, 2) + EncodeTime(10, 30, 0, 0), "::77",
+    {"SecondPast59Takes59", "HH:mm:ss", kHalfPastTen, "::77",
      EncodeDate(2007, 2, 2) + EncodeTime(10, 30, 59, 0)},
+    // Whole dates as the schedule editor's picker shows them.
+    {"DateWithLeadingZerosAndDots", "dd.MM.yyyy", kJan2007, "04.03.2026", EncodeDate(2026, 3, 4)},
+    {"DateWithoutLeadingZeros", "dd.MM.yyyy", kJan2007, "4.3.2026", EncodeDate(2026, 3, 4)},
+    {"DateWithoutSeparators", "dd.MM.yyyy", kJan2007, "04032026", EncodeDate(2026, 3, 4)},
+    {"DateWithAOneDigitDay", "dd.MM.yyyy", kJan2007, "4.03.2026", EncodeDate(2026, 3, 4)},
+    {"DateWithAOneDigitMonth", "dd.MM.yyyy", kJan2007, "04.3.2026", EncodeDate(2026, 3, 4)},
+    {"DateTypedOverDecember", "dd.MM.yyyy", EncodeDate(2007, 12, 15), "04.03.2026", EncodeDate(2026, 3, 4)},
+    {"LastDayOfAYear", "dd.MM.yyyy", kJan2007, "31.12.2025", EncodeDate(2025, 12, 31)},
+    {"LastDayOfAYearTypedOverFebruary", "dd.MM.yyyy", EncodeDate(2007, 2, 2), "31.12.2025",
+     EncodeDate(2025, 12, 31)},
+    {"LeapDayTypedOverAYearWithout", "dd.MM.yyyy", kJan2007, "29.02.2012", EncodeDate(2012, 2, 29)},
+    {"DateWithATwoDigitMonth", "dd.MM.yyyy", kJan2007, "1.11.2019", EncodeDate(2019, 11, 1)},
+    {"TwoDigitYearIsOfTheCenturyShown", "dd.MM.yyyy", kJan2007, "04.03.26", EncodeDate(2026, 3, 4)},
+    {"YearBeforeTheRangeTakesItsFirst", "dd.MM.yyyy", kJan2007, "01.11.1700", EncodeDate(1752, 11, 1)},
+    {"YearTypedPastTheRangesFirstKeepsDayAndMonth", "dd.MM.yyyy", EncodeDate(2025, 3, 15), "..2021",
+     EncodeDate(2021, 3, 15), EncodeDate(2020, 6, 1)},
+    {"DateOfATwoDigitYearPicture", "dd.MM.yy", kJan2007, "04.03.26", EncodeDate(2026, 3, 4)},
+    {"DayAndMonthOfAShortPicture", "dd.MM", kJan2007, "04.03", EncodeDate(2007, 3, 4)},
+    {"DateOfALongPicture", "d MMMM yyyy", kJan2007, "04 3 2026", EncodeDate(2026, 3, 4)},
+    // Whole times.
+    {"TimeWithLeadingZerosAndColons", "HH:mm:ss", kHalfPastTen, "12:45:30",
+     EncodeDate(2007, 2, 2) + EncodeTime(12, 45, 30, 0)},
+    {"TimeWithoutLeadingZeros", "HH:mm:ss", kHalfPastTen, "9:5:3",
+     EncodeDate(2007, 2, 2) + EncodeTime(9, 5, 3, 0)},
+    {"TimeWithoutSeparators", "HH:mm:ss", kHalfPastTen, "124530",
+     EncodeDate(2007, 2, 2) + EncodeTime(12, 45, 30, 0)},
+    {"TimeWithAOneDigitHour", "HH:mm:ss", kHalfPastTen, "9:05:03",
+     EncodeDate(2007, 2, 2) + EncodeTime(9, 5, 3, 0)},
+    {"TimeWithAOneDigitMinute", "HH:mm:ss", kHalfPastTen, "09:5:03",
+     EncodeDate(2007, 2, 2) + EncodeTime(9, 5, 3, 0)},
+    {"TwelveHourTimeKeepsTheMorning", "hh:mm tt", kHalfPastTen, "09:45",
+     EncodeDate(2007, 2, 2) + EncodeTime(9, 45, 0, 0)},
+    {"TwelveHourTimeKeepsTheEvening", "hh:mm tt", EncodeDate(2007, 2, 2) + EncodeTime(22, 30, 0, 0), "9:45",
+     EncodeDate(2007, 2, 2) + EncodeTime(21, 45, 0, 0)},
+    {"TwelveHourTimeTypedToTheEvening", "hh:mm tt", kHalfPastTen, "9:45 p",
+     EncodeDate(2007, 2, 2) + EncodeTime(21, 45, 0, 0)},
+    {"TwelveHourTimeTypedToTheMorning", "hh:mm tt", EncodeDate(2007, 2, 2) + EncodeTime(22, 30, 0, 0),
+     "1245a", EncodeDate(2007, 2, 2) + EncodeTime(0, 45, 0, 0)},
 };
 
-class TypedFields : public ::testing::TestWithParam<TTypedCase> {};
+// How the user comes to the picker: Tab from the control before it, or a click on its first field.
+enum TReach { rByTab, rByClick };
 
-TEST_P(TypedFields, AValueTheFieldLacksTakesItsLastAndNoOtherFieldMoves) {
+class TypedFields : public ::testing::TestWithParam<std::tuple<TTypedCase, TReach>> {};
+
+TEST_P(TypedFields, GiveTheValueTheyShowBeforeLeaving) {
     EnsureApp();
-    const TTypedCase& c = GetParam();
+    const auto& [c, reach] = GetParam();
     testsupport::MessageRecorder messages;
     TForm form(nullptr);
     form.SetBounds(0, 0, 300, 100);
@@ -513,20 +596,32 @@ TEST_P(TypedFields, AValueTheFieldLacksTakesItsLastAndNoOtherFieldMoves) {
     picker->SetParent(&form);
     picker->SetBounds(10, 10, 200, 21);
     picker->SetFormat(c.Format);
+    if (c.MinDate)
+        picker->SetMinDate(c.MinDate);
     picker->SetDateTime(c.Start);
     form.Show();
     before->SetFocus();
     inputkit::ProcessEvents();
-    // Tab enters the picker on its first field, as a keyboard user reaches it.
-    inputkit::PressToFocus(inputkit::Key::Tab);
+    if (reach == rByTab)
+        inputkit::PressToFocus(inputkit::Key::Tab);
+    else
+        inputkit::Click(picker, 4, 10);
+    QDateTimeEdit* edit = ClientWidget(picker)->findChild<QDateTimeEdit*>();
+    ASSERT_TRUE(edit->hasFocus());
+    ASSERT_EQ(edit->currentSectionIndex(), 0);
     for (char k : std::string(c.Keys))
         inputkit::TypeToFocus(std::string(1, k));
+    const QString shown = edit->text();
     inputkit::Click(before, 5, 5);
     EXPECT_FALSE(ClientWidget(picker)->isAncestorOf(QApplication::focusWidget()));
-    EXPECT_DOUBLE_EQ(picker->DateTime(), c.Expected)
-        << "got " << ClientWidget(picker)->findChild<QDateTimeEdit*>()->dateTime().toString().toStdString();
+    EXPECT_DOUBLE_EQ(picker->DateTime(), c.Expected) << "got " << edit->dateTime().toString().toStdString();
+    EXPECT_EQ(edit->text().toStdString(), shown.toStdString()) << "shown before leaving";
     EXPECT_TRUE(messages.Texts().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, TypedFields, ::testing::ValuesIn(kTyped),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Keys, TypedFields,
+                         ::testing::Combine(::testing::ValuesIn(kTyped), ::testing::Values(rByTab, rByClick)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).Name) +
+                                    (std::get<1>(info.param) == rByTab ? "_ByTab" : "_ByClick");
+                         });
