@@ -1,6 +1,9 @@
-// Damaged configuration databases: out-of-range fields, truncated and flipped files. Built with
-// AddressSanitizer and UBSan against the instrumented store; a load may report, never crash.
+// Damaged configuration databases: out-of-range fields, directory counts beyond the records held,
+// truncated and flipped files. Built with AddressSanitizer and UBSan against the instrumented store;
+// a load may report, never crash.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "Configmanager.h"
 #include "Dbtables.h"
@@ -122,6 +125,42 @@ TEST_F(Damage, TruncatedFiles) {
             EXPECT_EQ(Content(c), all) << len;
         }
         EXPECT_EQ(ReadBytes(file), cut) << len;
+    }
+}
+
+// Raises by one the record count that the file's table directory holds for a table, as damage
+// that lost a record leaves it: a directory record is data length 13, key length, the name and a
+// 0 byte, then the data, whose count sits at offset 8 (tablestore/FORMAT.md).
+void RaiseDirectoryCount(std::vector<uint8_t>& bytes, const std::string& table) {
+    std::vector<uint8_t> head = {13, 0, 0, 0, static_cast<uint8_t>(table.size() + 1), 0};
+    head.insert(head.end(), table.begin(), table.end());
+    head.push_back(0);
+    const auto at = std::search(bytes.begin(), bytes.end(), head.begin(), head.end());
+    ASSERT_NE(at, bytes.end()) << table;
+    ASSERT_EQ(std::search(at + 1, bytes.end(), head.begin(), head.end()), bytes.end()) << table;
+    uint8_t* count = &*at + head.size() + 8;
+    const uint32_t was = count[0] | count[1] << 8 | count[2] << 16 | uint32_t{count[3]} << 24;
+    for (int i = 0; i < 4; ++i)
+        count[i] = static_cast<uint8_t>((was + 1) >> (8 * i));
+}
+
+// A walked table whose pages hold fewer records than its directory counts loads all it holds and
+// says once that it was not read in full.
+TEST_F(Damage, DirectoryCountingMoreRecordsThanTheTableHolds) {
+    const std::vector<uint8_t> good = SampleFile(file);
+    configmanager whole;
+    ASSERT_TRUE(whole.LoadDatabase(file));
+    ASSERT_TRUE(whole.LoadProblems.empty());
+    for (const char* table : {kTableActionsEx, kTableParamValue, kTableObjects}) {
+        SCOPED_TRACE(table);
+        std::vector<uint8_t> bad = good;
+        RaiseDirectoryCount(bad, table);
+        WriteBytes(file, bad);
+        configmanager c;
+        ASSERT_TRUE(c.LoadDatabase(file)) << c.LastError;
+        EXPECT_EQ(c.LoadProblems, std::vector<std::string>{"Таблица " + std::string(table) +
+                                                           " повреждена и прочитана не полностью."});
+        EXPECT_EQ(Content(c), Content(whole));
     }
 }
 

@@ -330,11 +330,30 @@ TEST_F(Editor, CharactersUndoAndReadOnly) {
     EXPECT_EQ(Text(), "a\xE6");
     Key('Z', Ctrl);
     EXPECT_EQ(Text(), "a");
-    Memo->SetOptions(TMPSynMemoOptions{smoReadOnly});
-    Key('B');
-    Key(Key::Return);
-    Key(Key::Delete);
-    EXPECT_EQ(Text(), "a");
+    Clipboard()->SetAsText("x");
+    // Each editing key, from either side of the one character, leaves the text and the caret.
+    const struct {
+        const char* Name;
+        int Key;
+        TMods Mods;
+    } refused[] = {{"B", 'B', None},
+                   {"Return", Key::Return, None},
+                   {"Delete", Key::Delete, None},
+                   {"Backspace", Key::Backspace, None},
+                   {"Tab", Key::Tab, None},
+                   {"Paste", 'V', Ctrl},
+                   {"Insert", Key::Insert, None}};
+    for (const auto& r : refused)
+        for (int x : {0, 1}) {
+            SCOPED_TRACE(std::string(r.Name) + " at " + std::to_string(x));
+            Load("a");
+            Memo->SetOptions(TMPSynMemoOptions{smoReadOnly}); // a load clears it
+            Memo->Range()->SetPos({x, 0});
+            Key(r.Key, r.Mods);
+            EXPECT_EQ(Text(), "a");
+            EXPECT_EQ(Caret(), TPoint(x, 0));
+            EXPECT_FALSE(Memo->Options().Contains(smoOverwrite));
+        }
     Memo->SetOptions(TMPSynMemoOptions());
     Key(Key::Insert);
     EXPECT_TRUE(Memo->Options().Contains(smoOverwrite));

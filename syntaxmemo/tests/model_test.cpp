@@ -18,6 +18,7 @@ struct ScanCase {
     int Entry;
     const char* Runs;
     int Exit;
+    std::uint8_t Switches = 0x7F; // the attributes' defaults
 };
 
 void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.Name; }
@@ -44,6 +45,12 @@ const ScanCase ScanCases[] = {
      "1/1 5/5",
      1},
     {"UnclosedString", "\"ab cd", 1, "\"ab/2 cd/2", 1},
+    // The edges of the character classes: 58 to 64 and the slash are punctuation; from 91 up
+    // everything is a word character (";", "[" and "]" are tokens of their own, whatever their class).
+    {"ColonToAtAndSlashArePunctuation", "a9:<=>?/@A", 1, "a9/1 :<=>?/@/1 A/1", 1},
+    {"BackslashToBackquoteAndBarToDelAreWordCharacters", "?Z\\_`a|}~\x7F\x80?", 1,
+     "?/1 Z\\_`a|}~\x7F\x80/1 ?/1", 1},
+    {"CaretAndBraceAreWordCharactersWithoutTheirSwitches", "=z^{a=", 1, "=/1 z^{a/1 =/1", 1, 0},
 };
 
 class Tokenizer : public testing::TestWithParam<ScanCase> {};
@@ -51,6 +58,7 @@ class Tokenizer : public testing::TestWithParam<ScanCase> {};
 TEST_P(Tokenizer, GivesTheRuns) {
     const ScanCase& c = GetParam();
     TMPSyntaxAttributes attrs(nullptr);
+    attrs.Switches = c.Switches;
     TMPSyntaxParser p;
     const int exit = p.Tokenize(c.Line, 0, &attrs, c.Entry);
     EXPECT_EQ(Runs(p, c.Line), c.Runs);

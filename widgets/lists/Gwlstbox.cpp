@@ -9,6 +9,9 @@
 
 namespace {
 
+// The custom frame's ring over the client edge, and the band inside it that holds the frame.
+constexpr int kFrameRing = 2, kFrameBand = 2;
+
 // The items of a Gw list box. Changes are the list box's own messages, as Windows' list box takes
 // them, so the box hears each one in WndProc (scroll extent, automatic tab stops).
 class TGwListBoxStrings : public TStrings {
@@ -404,9 +407,22 @@ void TGwCustomListBox::RepaintFrame() {
         RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
+// The custom frame goes inside a ring in the box's colour over the client edge. The list keeps
+// clear of a band for it, as wide as the widest frame style, or it would paint over the frame.
+void TGwCustomListBox::WMNCCalcSize(TWMNCCalcSize& Message) {
+    if (FFraming.FrameVisible() && Message.CalcSize_Params)
+        InflateRect(Message.CalcSize_Params->Rgrc[0], -kFrameBand, -kFrameBand);
+    TCustomListBox::WMNCCalcSize(Message);
+}
+
 void TGwCustomListBox::WMNCPaint(TWMNCPaint& Message) {
     TCustomListBox::WMNCPaint(Message);
-    if (Message.DC && FFraming.PaintFrame(Message.DC, Width(), Height(), TGwFrameRing::NoColorRing))
+    if (!Message.DC || !FFraming.FrameVisible())
+        return;
+    // What a narrower frame leaves of the band takes the box's colour.
+    DrawBevel(Message.DC, TRect(kFrameRing, kFrameRing, Width() - kFrameRing, Height() - kFrameRing), Color(),
+              Color(), kFrameBand);
+    if (FFraming.PaintFrame(Message.DC, Width(), Height(), TGwFrameRing::PaintColorRing))
         Message.Result = 0;
 }
 

@@ -122,6 +122,7 @@ protected:
     void Dispatch(TMessage& Message) override;
     void WMChar(TWMKey& Message) override;
     void WMKeyDown(TWMKey& Message) override;
+    void WMNCCalcSize(TWMNCCalcSize& Message) override;
     void WMNCPaint(TWMNCPaint& Message) override;
     void WMSize(TWMSize& Message) override;
     void CMColorChanged(TMessage& Message) override;

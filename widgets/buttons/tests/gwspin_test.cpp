@@ -198,7 +198,9 @@ TEST_F(GwSpinner, RangeRuleClampsOnlyWithARangeOrCheckRange) {
     const RangeCase cases[] = {
         {"AboveMax", 0, 100, false, 150, 100}, {"BelowMin", 0, 100, false, -5, 0},
         {"NoLimits", 0, 0, false, -7, -7},     {"CheckRangeForcesMin", 0, 0, true, 55, 0},
-        {"Inside", -10, 10, false, 3, 3},
+        {"Inside", -10, 10, false, 3, 3},      {"OneAboveMax", 0, 100, false, 101, 100},
+        {"OneBelowMin", 0, 100, false, -1, 0}, {"AtMax", -10, 10, false, 10, 10},
+        {"AtMin", -10, 10, false, -10, -10},
     };
     for (const auto& c : cases) {
         S->SetCheckRange(false);

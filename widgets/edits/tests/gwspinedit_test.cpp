@@ -89,7 +89,9 @@ struct RangeCase {
 TEST_F(GwSpinEdit, RangeRule) {
     const RangeCase cases[] = {{"NoLimits", 0, 0, false, -250, "-250"},
                                {"CheckRangeForcesMin", 0, 0, true, 77, "0"},
-                               {"Clamped", -5, 5, false, 9, "5"}};
+                               {"Clamped", -5, 5, false, 9, "5"},
+                               {"OneAboveMax", -5, 5, false, 6, "5"},
+                               {"OneBelowMin", -5, 5, false, -6, "-5"}};
     for (const auto& c : cases) {
         E->SetCheckRange(false);
         E->SetMin(-1000);

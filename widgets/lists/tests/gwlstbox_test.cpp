@@ -6,6 +6,7 @@
 #include "gw_support.h"
 #include "inputkit.h"
 #include "messages.h"
+#include "screenkit.h"
 #include "winapi.h"
 
 namespace {
@@ -227,25 +228,46 @@ TEST_F(GwListBoxTest, ScrollExtentFollowsTheWidestItem) {
     EXPECT_EQ(Box->HorzExtent(), measure.Canvas()->TextWidth("shortx"));
 }
 
+// Pixels 0 to 3 in from the left edge and in from the top edge, halfway along each, as the
+// colours' hexadecimal values (yellow 00FFFF, red 0000FF, blue FF0000).
+std::string EdgePixels(TBitmap& b) {
+    std::string s;
+    for (int i = 0; i < 4; ++i)
+        s += TPaper::Hex(b.Canvas()->GetPixel(i, b.Height() / 2)) + " ";
+    for (int i = 0; i < 4; ++i)
+        s += " " + TPaper::Hex(b.Canvas()->GetPixel(b.Width() / 2, i));
+    return s;
+}
+
+// The custom frame: a 2-pixel ring in the box's colour, the frame inside it, in the hot style
+// while focused; on the screen and in a copy alike.
 TEST_F(GwListBoxTest, CustomFrameIsDrawnInTheHotStyleWhileFocused) {
     Box->SetFrameVisible(true);
     Box->SetFramingPreference(fpCustomFraming);
+    Box->SetColor(clYellow);
+    Box->SetFocusColor(clYellow);
     Box->SetFrameColor(clRed);
     Box->SetFrameHotTrack(true);
     Box->SetFrameHotColor(clBlue);
     Form->Show();
-    TPaper p(Box->Width(), Box->Height());
+    TBitmap shown;
+    TPaper copy(Box->Width(), Box->Height());
     // The one control of the form may take the focus as it shows: the focus state comes as its
     // messages, so each half starts from a known state.
     Box->Perform(CM_EXIT);
-    Box->PaintTo(p.Canvas(), 0, 0);
-    EXPECT_EQ(p.At(0, 50), clRed);
-    EXPECT_NE(p.At(1, 50), clRed);
+    inputkit::ProcessEvents();
+    screenkit::Window(Box, shown);
+    EXPECT_EQ(EdgePixels(shown), "00FFFF 00FFFF 0000FF 00FFFF  00FFFF 00FFFF 0000FF 00FFFF");
+    Box->PaintTo(copy.Canvas(), 0, 0);
+    EXPECT_EQ(EdgePixels(*copy.Bitmap()), EdgePixels(shown));
     Box->Perform(CM_ENTER);
-    p.Fill(clWhite);
-    Box->PaintTo(p.Canvas(), 0, 0);
-    EXPECT_EQ(p.At(0, 50), clBlue);
-    EXPECT_EQ(p.At(1, 50), clBlue) << "the hot style is bold";
+    inputkit::ProcessEvents();
+    screenkit::Window(Box, shown);
+    EXPECT_EQ(EdgePixels(shown), "00FFFF 00FFFF FF0000 FF0000  00FFFF 00FFFF FF0000 FF0000")
+        << "the hot style is bold";
+    copy.Fill(clWhite);
+    Box->PaintTo(copy.Canvas(), 0, 0);
+    EXPECT_EQ(EdgePixels(*copy.Bitmap()), EdgePixels(shown));
 }
 
 TEST_F(GwListBoxTest, GroupHeadersAreDrawnInTheirColourWithoutThePrefix) {
