@@ -5,12 +5,14 @@
 // made too large, and values that fit, key by key, the edit ended by Enter and by a click
 // elsewhere. After each edit the row shows what was typed, or one message came and the whole
 // configuration is as it was, or the object ignores the text by design (the exceptions below, each
-// with its reason).
+// with its reason). A walk that types into fewer editors than the object offers, or a set-up that
+// leaves a channel count at 0, fails too: a walk of nothing passes every check above.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -65,6 +67,7 @@ struct BuiltEditor {
     std::string Text;
     std::vector<std::string> Items;
     int Index = -1;
+    bool ApplyAtEnd = false;
 };
 BuiltEditor& LastBuilt() {
     static BuiltEditor built;
@@ -77,7 +80,7 @@ void InstallRecordingKit() {
     TEditorKit kit = SetEditorKit({});
     TEditorKit recording = kit;
     recording.Build = [build = kit.Build](TWinControl* host, TEditorDef built, TNotifyEvent exitEvent) {
-        LastBuilt() = {built.Kind, built.Text, built.Items, built.Index};
+        LastBuilt() = {built.Kind, built.Text, built.Items, built.Index, built.ApplyAtEnd};
         return build(host, std::move(built), std::move(exitEvent));
     };
     SetEditorKit(recording);
@@ -272,6 +275,7 @@ private:
 // Where an editor is: the object tree's period node, a property row, a poll-command row, a
 // channel's cell (a row of the channel grid, 4 its value) or a channel's set point.
 enum class Place { Tree, Property, Command, Cell, Setpoint };
+constexpr Place kPlaces[] = {Place::Tree, Place::Property, Place::Command, Place::Cell, Place::Setpoint};
 const char* PlaceName(Place p) {
     switch (p) {
     case Place::Tree: return "tree";
@@ -283,6 +287,7 @@ const char* PlaceName(Place p) {
     return "";
 }
 constexpr int kValueColumn = 4;
+constexpr int kChannelRows = 8;
 
 // One text typed at a place, as the exceptions judge it.
 struct Typing {
@@ -637,7 +642,7 @@ protected:
             std::string shape = Masked(p->Name) + "|" + IntToStr(p->ParamType) + "|" + IntToStr(p->Kind) +
                                 "|" + IntToStr(p->BitWidth()) + "|" + IntToStr(p->RamDepth);
             std::vector<Cell> own;
-            for (int row = 0; row < 8; ++row) {
+            for (int row = 0; row < kChannelRows; ++row) {
                 if (Opening({Place::Cell, row, k}, text))
                     own.push_back({Place::Cell, row, k, "\"" + p->Name + "\" row " + std::to_string(row)});
                 shape += "|" + std::to_string(row) + Masked(text);
@@ -768,10 +773,65 @@ protected:
         }
     }
 
+    // The typed editors the object offers, by place: every row it lists where it asks the kit for one
+    // (its property and poll-command rows, its channels' grid rows and set points, as many set points
+    // as it counts where it lists fewer). Counted through a kit that builds nothing, apart from the
+    // walk's cells, so that a walk that misses some of them cannot pass on what it never typed into.
+    std::map<Place, int> Offered() {
+        std::map<Place, int> offered;
+        Place place = Place::Tree;
+        const TEditorKit recording = SetEditorKit({});
+        TEditorKit counting = recording;
+        counting.Build = [&](TWinControl*, TEditorDef built, TNotifyEvent) -> TWinControl* {
+            offered[place] += Typed(built.Kind) ? 1 : 0;
+            return nullptr;
+        };
+        SetEditorKit(counting);
+        TWinControl* host = fHost->Host();
+        object->CreateTreeEditor(fPeriodNode, host);
+        TStringList names;
+        place = Place::Property;
+        object->GetPropertyNames(&names);
+        for (int r = 0; r < names.Count(); ++r)
+            object->CreatePropertyEditor(r, host, nullptr, nullptr);
+        place = Place::Command;
+        object->GetPollCommandNames(&names);
+        for (int r = 0; r < names.Count(); ++r)
+            object->CreateCommandModeEditor(r, host, nullptr, nullptr);
+        for (ELEM* e = cm->Channels.Oldest; e; e = e->Newer) {
+            auto* p = static_cast<TParamItem*>(e);
+            if (p->Owner != object)
+                continue;
+            place = Place::Cell;
+            for (int row = 0; row < kChannelRows; ++row)
+                CreateChannelPropertyEditor(p, row, host, nullptr, nullptr);
+            place = Place::Setpoint;
+            object->ListSetpoints(&names, p);
+            for (int n = 0; n < std::max(names.Count(), object->GetSetpointCount(p)); ++n)
+                object->CreateSetpointEditor(p, n, host, nullptr, nullptr);
+        }
+        SetEditorKit(recording);
+        return offered;
+    }
+
+    // Once set up, no channel count (an editor applied when the edit ends, as it makes or frees
+    // channels) is left at 0: the channels it makes would never be walked.
+    void ExpectCountsRaised() {
+        const std::vector<std::string> names = Names(Place::Property);
+        for (int r = 0; r < static_cast<int>(names.size()); ++r) {
+            TWinControl* editor = object->CreatePropertyEditor(r, fHost->Host(), nullptr, nullptr);
+            const bool zeroCount = editor && LastBuilt().ApplyAtEnd && !ZerosToOnes(LastBuilt().Text).empty();
+            delete editor;
+            EXPECT_FALSE(zeroCount) << GetParam().tag << ": the count \"" << Utf8(names[r])
+                                    << "\" is still 0 once the object is set up";
+        }
+    }
+
     void Walk() {
         object = cm->AddObject(GetParam().code);
         ASSERT_NE(object, nullptr) << Utf8(cm->LastError);
         SetUpAsAUser();
+        ExpectCountsRaised();
         // The object tree: the display type, its "ID:" node and the period node under the base's caption.
         TStringList base;
         object->TObjectItem::GetPropertyNames(&base);
@@ -787,12 +847,19 @@ protected:
             fPeriodItems = LastBuilt().Items;
             delete editor;
         }
+        std::map<Place, int> offered = Offered(), walked;
         std::vector<bool> full;
         const std::vector<Cell> cells = Cells(full);
         for (size_t i = 0; i < cells.size(); ++i) {
             ++editors;
+            ++walked[cells[i].place];
             WalkCell(cells[i], full[i]);
         }
+        EXPECT_GT(editors, 0) << GetParam().tag << ": no editor walked";
+        for (Place place : kPlaces)
+            EXPECT_EQ(walked[place], offered[place])
+                << GetParam().tag << ": " << walked[place] << " " << PlaceName(place)
+                << " editors walked, of the " << offered[place] << " the object offers";
         fHost->Host()->OnExit = nullptr;
         fPeriodNode = nullptr;
     }

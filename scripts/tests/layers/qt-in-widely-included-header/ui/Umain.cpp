@@ -1,0 +1,2 @@
+#include "Channels.h"
+#include "controls.h"

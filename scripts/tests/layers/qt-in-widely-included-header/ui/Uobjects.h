@@ -1,0 +1,2 @@
+#include "Objects.h"
+#include "forms.h"

@@ -1,0 +1,1 @@
+// Named as Qt names its headers, but ours.
