@@ -20,6 +20,8 @@ public:
     std::string GetParamDescription(TParamItem* p) override;
     // Binds the temperature as the engine does, then its set points at the same index.
     void BindParam(uint16_t type, uint8_t index, TParamItem* p) override;
+    // The object's own rows, not the engine's empty list: the grid shows the set points counted.
+    void ListSetpoints(TStrings* s, TParamItem* p) override { TObjectItem::ListSetpoints(s, p); }
     int GetSetpointCount(TParamItem* p) override;
     void GetSetpointValueText(TParamItem* p, int n, std::string& text) override;
     void SetSetpointValue(TParamItem* p, int n, const std::string& text) override;

@@ -48,6 +48,10 @@ TEST_F(Qbx560Test, NewObject) {
     EXPECT_EQ(obj->GetParamDescription(obj->Param(2)), "QBX-560 - (0.0.0:0), канал 3");
     EXPECT_EQ(obj->GetSetpointCount(obj->Param(6)), 2);
     EXPECT_EQ(obj->GetSetpointCount(obj->Param(7)), 0);
+    // The grid lists a row per set point the object counts.
+    EXPECT_EQ(Lines([&](TStrings* s) { obj->ListSetpoints(s, obj->Param(6)); }),
+              (std::vector<std::string>{"Уставка1", "Уставка2"}));
+    EXPECT_TRUE(Lines([&](TStrings* s) { obj->ListSetpoints(s, obj->Param(7)); }).empty());
     std::string mode;
     obj->GetCommandModeText(0, mode);
     EXPECT_EQ(mode, "Не выполнять");
