@@ -351,14 +351,14 @@ void configmanager::Renumber(TObjectItem* o, uint16_t number, const TObjectItem*
                 holder = q;
         if (!holder)
             continue;
-        const std::string text = "Объект \"" + o->DisplayType + " " + o->GetDisplayName() +
-                                 "\" не перенумерован: адрес " + IntToStr(p->ChannelType) + ":" +
-                                 IntToStr(p->ChannelIndex) + " уже занят каналом \"" + holder->Name + "\".";
+        const uint16_t type = p->ChannelType;
+        const uint8_t index = p->ChannelIndex;
+        const std::string named = o->DisplayType + " " + o->GetDisplayName();
         o->SetNumber(old);
         for (const auto& [q, k] : moved)
             q->SetAddress(static_cast<uint16_t>(k >> 8), static_cast<uint8_t>(k & 0xFF));
         CountObject(o, 1);
-        ReportConfigurationProblem(text);
+        ReportAddressHeld(type, index, holder, "Объект \"" + named + "\" не перенумерован.");
         return;
     }
     CountObject(o, 1);

@@ -12,7 +12,9 @@ struct ELEMList;
 class actionManager;
 
 // Builds one object: (object number, the configuration's channel list, its subprogram store).
-// The object is the caller's; a factory never throws.
+// The object is the caller's. A factory throws what the object's constructor throws (out of memory,
+// a runtime error); the configuration manager catches it wherever it calls one, adding an object
+// (LastError) or loading one (a load problem), and then has no object.
 using TObjectFactory = TObjectItem* (*)(uint16_t number, ELEMList* channels, actionManager* store);
 
 struct TDeviceType {

@@ -137,11 +137,21 @@ void ReportConfigurationProblem(const std::string& text) {
         ShowMessageBoxText(text.c_str(), "Ошибка", MB_OK | MB_ICONERROR);
 }
 
+std::string NumberRefusedText(const std::string& field, const std::string& text, int64_t lo, int64_t hi,
+                              const std::string& unit) {
+    const std::string value = Trim(text).empty() ? "" : " " + Trim(text);
+    return "\"" + field + "\": значение" + value + " не сохранено, допустимы значения от " + IntToStr(lo) +
+           " до " + IntToStr(hi) + unit + ".";
+}
+
 void ReportNumberRefused(const std::string& field, const std::string& text, int64_t lo, int64_t hi,
                          const std::string& unit) {
-    ReportConfigurationProblem("\"" + field + "\": значение " + Trim(text) +
-                               " не сохранено, допустимы значения от " + IntToStr(lo) + " до " +
-                               IntToStr(hi) + unit + ".");
+    ReportConfigurationProblem(NumberRefusedText(field, text, lo, hi, unit));
+}
+
+void ReportAddressHeld(uint16_t type, uint8_t index, const TParamItem* holder, const std::string& notDone) {
+    ReportConfigurationProblem("Адрес " + IntToStr(type) + ":" + IntToStr(index) + " уже занят каналом \"" +
+                               holder->Name + "\". " + notDone);
 }
 
 void ReportPeriodRefused(const std::string& field, const TPeriodRefusal& refused) {
@@ -274,14 +284,11 @@ void TObjectItem::ApplyTreeEditor(TObjectTreeNode* node, const std::string& text
 
 namespace {
 
-// A byte cell's number outside 0..255 is refused with a message, never stored as its low byte.
+// A byte cell's number outside 0..255, however many its digits, is refused with a message, never
+// stored as its low byte; a text that is no number passes on to the apply, which ends quietly.
 bool ByteInRange(const std::string& field, const char* column) {
     int64_t v = 0;
-    if (!TryStrToInt64(field, v) || (v >= 0 && v <= 255))
-        return true;
-    ReportConfigurationProblem(std::string("\"") + column + "\": значение " + field +
-                               " не сохранено, допустимы значения от 0 до 255.");
-    return false;
+    return ReadNumberInRange(field, 0, 255, column, v) || !IsDecimalNumber(field);
 }
 
 // The comma-separated fields of a value cell, one per value byte.

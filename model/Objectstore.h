@@ -267,11 +267,21 @@ public:
 // the configuration manager collects these as load problems; otherwise they are shown in a
 // message box.
 void ReportConfigurationProblem(const std::string& text);
-// Reports a number typed for `field` that lies outside lo..hi, in the one form of such refusals.
-// `unit`, when given, follows the range (" с единицей …").
+// The one sentence of a number typed for `field` and not taken, with the quotes round the field:
+// «"<field>": значение <text> не сохранено, допустимы значения от <lo> до <hi><unit>.» An empty text
+// leaves out the value; `unit`, when given, follows the range (" с единицей …"). Forms that show
+// their own box take their sentence from here.
+std::string NumberRefusedText(const std::string& field, const std::string& text, int64_t lo, int64_t hi,
+                              const std::string& unit = {});
+// Reports (ReportConfigurationProblem) a number typed for `field` outside lo..hi: NumberRefusedText.
 void ReportNumberRefused(const std::string& field, const std::string& text, int64_t lo, int64_t hi,
                          const std::string& unit = {});
-// Reports a typed period not taken: its count outside 0..63, or a number with no unit letter.
+// Reports that `holder` holds the address type:index another channel was to take (one channel per
+// address): «Адрес <type>:<index> уже занят каналом "<holder>". » and then `notDone`, the sentence of
+// what was therefore not done («Канал "…" не перепривязан.»).
+void ReportAddressHeld(uint16_t type, uint8_t index, const TParamItem* holder, const std::string& notDone);
+// Reports a typed period not taken: its count outside 0..63 or with a fraction, or a number with no
+// unit letter.
 void ReportPeriodRefused(const std::string& field, const TPeriodRefusal& refused);
 // Reads a number of lo..hi from text into out. One outside that range is reported with `field` and
 // the range (false); a text that is not a number is false without a report.

@@ -43,13 +43,20 @@ const double kMultipliers[kParamTypeCount] = {
     1, 1, 1, 1, 1, 1, 1, 1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.001, 0.01, 1, 1, 0.01, 0.1, 0.1, 1, 1, 1, 1, 1, 1, 1,
 };
 
-// A count outside 0..63 would wrap into another unit: no code, and the count as typed goes to
-// `refused`. Digits too many to read are such a count; a text that is no number is one of the unit.
+// A number with one decimal separator (the runtime's, "." or ","): "1.5", "1,5", "2.0", ".5", "5.".
+bool IsFractionalNumber(const std::string& text) {
+    const size_t at = text.find_first_of(std::string{'.', ',', DecimalSeparator});
+    return at != std::string::npos && IsDecimalNumber(text.substr(0, at) + text.substr(at + 1));
+}
+
+// A count outside 0..63 would wrap into another unit, and one with a fraction would lose it: no
+// code, and the count as typed goes to `refused`. Digits too many to read are such a count; a text
+// that is no number is one of the unit.
 std::optional<uint8_t> TimedCode(const std::string& number, char unit, TPeriodRefusal* refused) {
     const std::string t = Trim(number);
     int64_t count = 0;
     const bool read = TryStrToInt64(t, count);
-    if (!read && !IsDecimalNumber(t)) {
+    if (!read && !IsDecimalNumber(t) && !IsFractionalNumber(t)) {
         count = 1;
     } else if (!read || count < 0 || count > kPeriodMaxCount) {
         if (refused)

@@ -35,8 +35,9 @@ std::string PeriodText(uint8_t code);
 // An optional sign and decimal digits, however many: a typed number even where too long to read.
 bool IsDecimalNumber(const std::string& text);
 
-// Why a typed period was not taken: a count outside 0..63 (it would wrap into another unit), or a
-// number typed with no unit letter. `Text` is the count (or the text) as typed.
+// Why a typed period was not taken: a count outside 0..63 (it would wrap into another unit), a count
+// with a fraction ("1.5 h": the code holds whole units), or a number typed with no unit letter.
+// `Text` is the count (or the text) as typed.
 struct TPeriodRefusal {
     std::string Text;
     bool NoUnit = false;
@@ -57,7 +58,7 @@ extern const char* const kModeNotExecuted;   // "Не выполнять"
 std::string CommandModeText(uint8_t execute, uint8_t period);
 
 // Applies an execution-mode text. Returns false (nothing changed) for a timed text whose count is
-// outside 0..63 or that holds a number with no unit, why in `refused`; otherwise sets execute and
-// period. A text with no unit and no digit is a command not executed.
+// outside 0..63 or has a fraction, or that holds a number with no unit, why in `refused`; otherwise
+// sets execute and period. A text with no unit and no digit is a command not executed.
 bool CommandModeFromText(const std::string& text, uint8_t& execute, uint8_t& period,
                          TPeriodRefusal* refused = nullptr);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Commport.h"
+#include "Objectstore.h"
 #include "Umain.h"
 #include "sysutils.h"
 
@@ -40,9 +41,8 @@ void TMainForm::Button1Click(TObject*) {
             if (!TryStrToInt64(text, rate) && !IsDecimal(text))
                 rate = StrToInt64(text);
             if (rate < 1 || rate > kMaxBaudRate) {
-                MessageDlg("\"скорость\": значение " + text + " не принято, допустимы значения от 1 до " +
-                               IntToStr(kMaxBaudRate) + ".",
-                           mtError, TMsgDlgButtons{mbOK});
+                MessageDlg(NumberRefusedText("скорость", text, 1, kMaxBaudRate), mtError,
+                           TMsgDlgButtons{mbOK});
             } else {
                 Port->SetBaudRate(static_cast<DWORD>(rate));
                 Port->Open();

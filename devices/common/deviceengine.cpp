@@ -427,7 +427,7 @@ void TDeviceEngine::BindParam(uint16_t type, uint8_t index, TParamItem* p) {
         return;
     if (index != 0) {
         if (const TParamItem* held = AddressHolder(FChannels, type, index, p)) {
-            ReportAddressHeld(p, type, index, held);
+            ReportNotRebound(p, type, index, held);
             return;
         }
     }

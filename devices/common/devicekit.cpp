@@ -129,10 +129,8 @@ TParamItem* AddressHolder(ELEMList* list, uint16_t type, uint8_t index, const TP
     return FirstWithAddress(list, type, index, [except](const TParamItem* c) { return c != except; });
 }
 
-void ReportAddressHeld(const TParamItem* p, uint16_t type, uint8_t index, const TParamItem* holder) {
-    const std::string text = "Адрес " + AddressText({type, index}) + " уже занят каналом \"" + holder->Name +
-                             "\". Канал \"" + p->Name + "\" не перепривязан.";
-    ReportConfigurationProblem(text);
+void ReportNotRebound(const TParamItem* p, uint16_t type, uint8_t index, const TParamItem* holder) {
+    ReportAddressHeld(type, index, holder, "Канал \"" + p->Name + "\" не перепривязан.");
 }
 
 void AddCommand(TObjectItem* o, const char* name, uint16_t number, uint8_t execute, uint16_t prepare,

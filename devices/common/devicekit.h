@@ -60,9 +60,8 @@ TParamItem* FindFreeChannel(ELEMList* list, uint16_t type, uint8_t index);
 
 // One channel per address. The first channel of the list at this address other than `except`, or null.
 TParamItem* AddressHolder(ELEMList* list, uint16_t type, uint8_t index, const TParamItem* except);
-// Reports (ReportConfigurationProblem) that `p` was not bound to type:index because `holder` holds
-// that address.
-void ReportAddressHeld(const TParamItem* p, uint16_t type, uint8_t index, const TParamItem* holder);
+// Reports (ReportAddressHeld) that `p` was not bound to type:index because `holder` holds that address.
+void ReportNotRebound(const TParamItem* p, uint16_t type, uint8_t index, const TParamItem* holder);
 
 // Appends a poll command (period code 0) to the object's command list.
 void AddCommand(TObjectItem* o, const char* name, uint16_t number, uint8_t execute, uint16_t prepare,

@@ -43,7 +43,9 @@ constexpr const char* kPrefix[TUKPMItem::kKinds] = {"УКПМ: Канал ТС �
                                                     "УКПМ: Канал ТИИ группа "};
 // A ТС channel made anew is told apart by the Latin C of its prefix.
 constexpr const char* kNewTsPrefix = "УКПМ: Канал ТC группа ";
-constexpr const char* kDescTag[TUKPMItem::kKinds] = {", TC-", ", TИТ-", ", TИИ-"};
+// The T (and the C) are Latin. A ТИИ channel keeps the ТС tag its description has always carried;
+// its pins (X2, X3) tell it from a ТС channel (X4, X6).
+constexpr const char* kDescTag[TUKPMItem::kKinds] = {", TC-", ", TИТ-", ", TC-"};
 constexpr uint8_t kSignal = 3;
 constexpr uint8_t kControl = 1;
 

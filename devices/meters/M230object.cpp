@@ -9,7 +9,7 @@ using namespace meter;
 
 namespace {
 
-constexpr int kAddressParam = 18;
+constexpr int kAddressParam = kThreePhaseAddress;
 constexpr int kTariffTable = 24;
 constexpr ParamRule kSignals[] = {
     Measured(0, 2, kCurrent, 16, 19, 0),
@@ -224,18 +224,6 @@ bool TMercury230Item::GetParamValueText(TParamItem* p, std::string& text) {
     if (i >= 25 && i <= 29)
         return false; // these values have no text
     return TSetpointMeter::GetParamValueText(p, text);
-}
-
-std::string TMercury230Item::ValueText(int i) const {
-    const TParamItem* p = Param(i);
-    switch (i) {
-    case 16:
-    case 17: return p->RamDepth == 1 ? kUndefined : SignedText(p);
-    case kAddressParam: return IntToStr(p->Value[0]);
-    case 22: return p->RamDepth == 1 ? kUndefined : TariffText(p, kWattHours);
-    case 23: return p->RamDepth == 1 ? kUndefined : TariffText(p, kVarHours);
-    default: return TSetpointMeter::ValueText(i);
-    }
 }
 
 void TMercury230Item::GetPropertyText(int row, std::string& text) {

@@ -7,12 +7,12 @@
 
 // Mercury 230 three-phase meter: set points on phase values, a password of six bytes, and the
 // current scale, which lives in the shared parse subprogram and so holds for every Mercury 230.
-class TMercury230Item : public TSetpointMeter {
+class TMercury230Item : public TThreePhaseMeter {
 public:
     static const dev::TDeviceDef Def;
     static const meter::SetpointDef Setpoints;
     TMercury230Item(uint16_t number, ELEMList* channels, actionManager* store)
-        : TSetpointMeter(Def, Setpoints, number, channels, store) {}
+        : TThreePhaseMeter(Def, Setpoints, number, channels, store) {}
 
     // Current readings are in units of 0.001 A × scale (1, 10 or 100). An absent parse subprogram,
     // one too short or without the push, reads as 1; an operand 0 reads as 1.
@@ -31,9 +31,6 @@ public:
     void CheckConfiguration(TStrings* s) override;
     void CheckSubprogramVersions(TStrings* s) override;
     int SetpointFactor(int i) const override;
-
-protected:
-    std::string ValueText(int i) const override;
 
 private:
     void RescaleCurrentSetpoints(uint16_t from, uint16_t to);
@@ -59,7 +56,7 @@ protected:
 };
 
 // SET-4TM meter: set points on phase values and the meter constant.
-class TSet4TMItem : public TSetpointMeter {
+class TSet4TMItem : public TThreePhaseMeter {
 public:
     static const dev::TDeviceDef Def;
     TSet4TMItem(uint16_t number, ELEMList* channels, actionManager* store);
@@ -67,13 +64,10 @@ public:
     bool GetParamValueText(TParamItem* p, std::string& text) override;
     void CheckConfiguration(TStrings* s) override;
     void CheckSubprogramVersions(TStrings* s) override;
-
-protected:
-    std::string ValueText(int i) const override;
 };
 
 // SET-4TM that the concentrator only listens to: no poll commands.
-class TSet4TMLisItem : public TSetpointMeter {
+class TSet4TMLisItem : public TThreePhaseMeter {
 public:
     static const dev::TDeviceDef Def;
     TSet4TMLisItem(uint16_t number, ELEMList* channels, actionManager* store);
@@ -81,9 +75,6 @@ public:
     bool GetParamValueText(TParamItem* p, std::string& text) override;
     void CheckConfiguration(TStrings* s) override;
     void CheckSubprogramVersions(TStrings* s) override;
-
-protected:
-    std::string ValueText(int i) const override;
 };
 
 // КЭЯ "Знак+" cell controller: seven discrete inputs, each with the code of the telecontrol

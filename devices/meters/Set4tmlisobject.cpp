@@ -35,7 +35,7 @@ constexpr const char* kNames[] = {
     "Полученная команда",
 };
 
-constexpr int kAddressParam = 18;
+constexpr int kAddressParam = kThreePhaseAddress;
 constexpr int kReceived = 25;
 constexpr ParamRule kSignals[] = {
     Measured(0, 2, kCurrent, 16, 19, 0),
@@ -106,24 +106,12 @@ constexpr TDeviceDef TSet4TMLisItem::Def{
 };
 
 TSet4TMLisItem::TSet4TMLisItem(uint16_t number, ELEMList* channels, actionManager* store)
-    : TSetpointMeter(Def, kSetSetpoints, number, channels, store) {}
+    : TThreePhaseMeter(Def, kSetSetpoints, number, channels, store) {}
 
 bool TSet4TMLisItem::GetParamValueText(TParamItem* p, std::string& text) {
     if (IndexOf(p) == kReceived)
         return false; // the received command has no text
     return TSetpointMeter::GetParamValueText(p, text);
-}
-
-std::string TSet4TMLisItem::ValueText(int i) const {
-    const TParamItem* p = Param(i);
-    switch (i) {
-    case 16:
-    case 17: return p->RamDepth == 1 ? kUndefined : SignedText(p);
-    case kAddressParam: return IntToStr(p->Value[0]);
-    case 22: return p->RamDepth == 1 ? kUndefined : TariffText(p, kWattHours);
-    case 23: return p->RamDepth == 1 ? kUndefined : TariffText(p, kVarHours);
-    default: return TSetpointMeter::ValueText(i);
-    }
 }
 
 void TSet4TMLisItem::CheckConfiguration(TStrings* s) { MeterCheck(this, s, {}, 0); }

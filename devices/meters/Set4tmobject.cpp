@@ -6,7 +6,7 @@ using namespace meter;
 
 namespace {
 
-constexpr int kAddressParam = 18;
+constexpr int kAddressParam = kThreePhaseAddress;
 constexpr ParamRule kSignals[] = {
     Measured(0, 2, kCurrent, 16, 19, 0),
     Measured(3, 5, kVoltage, 16, 19, 3),
@@ -114,25 +114,13 @@ constexpr TDeviceDef TSet4TMItem::Def{
 };
 
 TSet4TMItem::TSet4TMItem(uint16_t number, ELEMList* channels, actionManager* store)
-    : TSetpointMeter(Def, kSetSetpoints, number, channels, store) {}
+    : TThreePhaseMeter(Def, kSetSetpoints, number, channels, store) {}
 
 bool TSet4TMItem::GetParamValueText(TParamItem* p, std::string& text) {
     const int i = IndexOf(p);
     if (i >= 25 && i <= 29)
         return false; // these values have no text
     return TSetpointMeter::GetParamValueText(p, text);
-}
-
-std::string TSet4TMItem::ValueText(int i) const {
-    const TParamItem* p = Param(i);
-    switch (i) {
-    case 16:
-    case 17: return p->RamDepth == 1 ? kUndefined : SignedText(p);
-    case kAddressParam: return IntToStr(p->Value[0]);
-    case 22: return p->RamDepth == 1 ? kUndefined : TariffText(p, kWattHours);
-    case 23: return p->RamDepth == 1 ? kUndefined : TariffText(p, kVarHours);
-    default: return TSetpointMeter::ValueText(i);
-    }
 }
 
 void TSet4TMItem::CheckConfiguration(TStrings* s) { MeterCheck(this, s, kNeeded, 9); }

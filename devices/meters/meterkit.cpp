@@ -194,10 +194,8 @@ bool TSetpointMeter::PlacePair(int k, uint8_t index) {
                                                      {kSetpointStateType, FState[k]}};
     for (const auto& [type, own] : pair) {
         if (const TParamItem* held = AddressHolder(FChannels, type, index, own)) {
-            const std::string text = "Адрес " + AddressText({type, index}) + " уже занят каналом \"" +
-                                     held->Name + "\". Уставки канала \"" + Param(FSp.params[k])->Name +
-                                     "\" не включены.";
-            ReportConfigurationProblem(text);
+            ReportAddressHeld(type, index, held,
+                              "Уставки канала \"" + Param(FSp.params[k])->Name + "\" не включены.");
             return false;
         }
     }
@@ -274,4 +272,16 @@ void TSetpointMeter::SetSetpointValue(TParamItem* p, int n, const std::string& t
         p->WriteHandler = FStore->FindOrCreate(kBoundsHandlerName, kBoundsHandlerReservedId, 1);
     if (index == 0)
         UnbindPair(k);
+}
+
+std::string TThreePhaseMeter::ValueText(int i) const {
+    const TParamItem* p = Param(i);
+    switch (i) {
+    case 16:
+    case 17: return p->RamDepth == 1 ? kUndefined : SignedText(p);
+    case kThreePhaseAddress: return IntToStr(p->Value[0]);
+    case 22: return p->RamDepth == 1 ? kUndefined : TariffText(p, kWattHours);
+    case 23: return p->RamDepth == 1 ? kUndefined : TariffText(p, kVarHours);
+    default: return TSetpointMeter::ValueText(i);
+    }
 }

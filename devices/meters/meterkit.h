@@ -1,6 +1,6 @@
 // What the meters share: set points kept in a value and a state channel per measured value, the
-// value texts of energies and tariff counters, the poll-command check of the polled meters and
-// the subprogram version check. Device layer.
+// value texts of energies and tariff counters (all of them for the three-phase meters), the poll-command
+// check of the polled meters and the subprogram version check. Device layer.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,7 @@ inline constexpr const char* kThreePhaseNames[] = {
     "Коэфф. мощности 3ф",
     "Индексы суммарных показаний",
 };
+inline constexpr int kThreePhaseAddress = 18; // "Сетевой адрес"
 
 using namespace dev;
 
@@ -180,4 +181,13 @@ private:
     const meter::SetpointDef& FSp;
     std::vector<TParamItem*> FValue;
     std::vector<TParamItem*> FState;
+};
+
+// A three-phase meter of the shared layout (meter::kThreePhaseNames): its energies and tariff
+// counters read with their units, "не определено" while no value came, its network address as a
+// number.
+class TThreePhaseMeter : public TSetpointMeter {
+protected:
+    using TSetpointMeter::TSetpointMeter;
+    std::string ValueText(int i) const override;
 };

@@ -68,12 +68,13 @@ TQbx560Item::TQbx560Item(uint16_t number, ELEMList* channels, actionManager* sto
             FSpState[s] = FindFreeChannel(channels, kSetpointStateType, t->ChannelIndex);
         }
         const bool wanted = bound && t->WriteHandler != 0;
-        const bool taken = wanted && !FSpValue[s] && !FSpState[s] && PairHeld(s, t->ChannelIndex);
-        if (taken) {
-            ReportConfigurationProblem(SetpointsRefused(s, t->ChannelIndex));
+        const TParamItem* holder =
+            wanted && !FSpValue[s] && !FSpState[s] ? PairHolder(s, t->ChannelIndex) : nullptr;
+        if (holder) {
+            ReportSetpointsRefused(s, holder);
             t->WriteHandler = 0;
         }
-        const bool create = wanted && !taken;
+        const bool create = wanted && !holder;
         if (!FSpValue[s]) {
             const uint8_t value[5] = {2, 0, 0, 0, 0};
             FSpValue[s] = NewChannel(channels, create ? kSetpointValueType : 0, create ? t->ChannelIndex : 0,
@@ -125,30 +126,31 @@ std::string TQbx560Item::GetParamDescription(TParamItem* p) {
     return "QBX-560 - (" + AddressText() + "), канал " + IntToStr(s + 1);
 }
 
-bool TQbx560Item::PairHeld(int s, uint8_t index) const {
+const TParamItem* TQbx560Item::PairHolder(int s, uint8_t index) const {
     if (index == 0) // no address: nothing to share
-        return false;
+        return nullptr;
     for (uint16_t type : {kSetpointValueType, kSetpointStateType})
         for (const TParamItem* c : ChannelsAt(FChannels, type, index))
             if (c != FSpValue[s] && c != FSpState[s])
-                return true;
-    return false;
+                return c;
+    return nullptr;
 }
 
-std::string TQbx560Item::SetpointsRefused(int s, uint8_t index) {
-    return "Объект \"" + DisplayType + " " + GetDisplayName() + "\": уставки канала " + IntToStr(index) +
-           " принадлежат другой температуре, уставки температуры " + IntToStr(s + 1) + " не привязаны.";
+void TQbx560Item::ReportSetpointsRefused(int s, const TParamItem* holder) {
+    ReportAddressHeld(holder->ChannelType, holder->ChannelIndex, holder,
+                      "Объект \"" + DisplayType + " " + GetDisplayName() + "\": уставки температуры " +
+                          IntToStr(s + 1) + " не привязаны.");
 }
 
-bool TQbx560Item::PlaceSetpoints(int s, bool bound) {
+const TParamItem* TQbx560Item::PlaceSetpoints(int s, bool bound) {
     if (s >= kWithSetpoints || !FSpValue[s] || !FSpState[s])
-        return true;
+        return nullptr;
     const uint8_t index = bound ? Param(s)->ChannelIndex : 0;
-    if (bound && PairHeld(s, index))
-        return false;
+    if (const TParamItem* holder = bound ? PairHolder(s, index) : nullptr)
+        return holder;
     FSpValue[s]->SetAddress(bound ? kSetpointValueType : 0, index);
     FSpState[s]->SetAddress(bound ? kSetpointStateType : 0, index);
-    return true;
+    return nullptr;
 }
 
 // Set points whose pair another temperature holds at the new index are given up, with a message.
@@ -159,8 +161,8 @@ void TQbx560Item::BindParam(uint16_t type, uint8_t index, TParamItem* p) {
     TDeviceEngine::BindParam(type, index, p);
     if (!SameAddress(p, type, index))
         return; // refused: another channel holds the address
-    if (!PlaceSetpoints(s, index != 0 && p->WriteHandler != 0)) {
-        ReportConfigurationProblem(SetpointsRefused(s, index));
+    if (const TParamItem* holder = PlaceSetpoints(s, index != 0 && p->WriteHandler != 0)) {
+        ReportSetpointsRefused(s, holder);
         p->WriteHandler = 0;
         PlaceSetpoints(s, false);
     }
@@ -192,8 +194,8 @@ void TQbx560Item::SetSetpointValue(TParamItem* p, int n, const std::string& text
     uint16_t tenths = 0;
     if (!dev::ReadSetpoint(text, "oC", 10, TenthsText(0), TenthsText(0xFFFF), tenths))
         return;
-    if (!IsUnbound(p) && PairHeld(s, p->ChannelIndex)) {
-        ReportConfigurationProblem(SetpointsRefused(s, p->ChannelIndex));
+    if (const TParamItem* holder = IsUnbound(p) ? nullptr : PairHolder(s, p->ChannelIndex)) {
+        ReportSetpointsRefused(s, holder);
         return;
     }
     SetU16(FSpValue[s], 1 + 2 * n, tenths);

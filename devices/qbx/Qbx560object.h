@@ -36,11 +36,13 @@ protected:
 private:
     int TemperatureOf(const TParamItem* p) const; // 0..7, -1 for other parameters
     std::string AddressText() const;              // "a.b.c:d"
-    // Binds (or unbinds) the set-point pair of temperature s at its index; false, and nothing
-    // changed, when another channel holds the pair's addresses there.
-    bool PlaceSetpoints(int s, bool bound);
-    bool PairHeld(int s, uint8_t index) const; // a channel not of s's pair at 16/17:index
-    std::string SetpointsRefused(int s, uint8_t index);
+    // Binds (or unbinds) the set-point pair of temperature s at its index; when another channel
+    // holds the pair's addresses there, nothing is changed and that channel is returned, else null.
+    const TParamItem* PlaceSetpoints(int s, bool bound);
+    // A channel not of s's pair at 16/17:index, or null.
+    const TParamItem* PairHolder(int s, uint8_t index) const;
+    // Reports that temperature s keeps no set points because `holder` holds their address.
+    void ReportSetpointsRefused(int s, const TParamItem* holder);
 
     TParamItem* FSpValue[8] = {};
     TParamItem* FSpState[8] = {};

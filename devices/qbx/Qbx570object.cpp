@@ -171,7 +171,7 @@ void TQbx570mp1Item::ApplyPropertyValue(int row, const std::string& text) {
     if (const TParamItem* holder =
             a.type != 0 && a.index != 0 ? FindChannel(FChannels, a.type, a.index) : nullptr;
         holder && holder != Param(1)) {
-        ReportAddressHeld(Param(1), a.type, a.index, holder);
+        ReportNotRebound(Param(1), a.type, a.index, holder);
         return;
     }
     SetEntry(Param(0), kRegisterOffset, a);

@@ -67,9 +67,11 @@ TEST(PeriodCodes, TextBothWays) {
     EXPECT_EQ(PeriodFromText("0 m"), std::optional<uint8_t>(0x40));
 }
 
-// The old editor added any count into the byte: 127 h became 0xFE, 64 s became "1 m".
-TEST(PeriodCodes, CountsOutsideZeroTo63AreRefused) {
-    for (const char* text : {"127 h", "64 s", "100 m", "-1 s", "99999999999 s", "99999999999999999999 h"}) {
+// The old editor added any count into the byte: 127 h became 0xFE, 64 s became "1 m"; and it took a
+// count with a fraction for no number: 1.5 h became 1 h.
+TEST(PeriodCodes, CountsOutsideZeroTo63OrWithAFractionAreRefused) {
+    for (const char* text : {"127 h", "64 s", "100 m", "-1 s", "99999999999 s", "99999999999999999999 h",
+                             "1.5 h", "1,5 h", "2.0 m", ".5 h", "5. s"}) {
         TPeriodRefusal refused;
         EXPECT_FALSE(PeriodFromText(text, &refused).has_value()) << text;
         EXPECT_EQ(refused.Text, std::string(text).substr(0, std::string(text).find(' '))) << text;
@@ -79,9 +81,13 @@ TEST(PeriodCodes, CountsOutsideZeroTo63AreRefused) {
     o.Period = 0x45;
     o.ApplyPeriodText("64 s");
     EXPECT_EQ(o.Period, 0x45);
-    uint8_t exec = 1, period = 0x45;
-    EXPECT_FALSE(CommandModeFromText("Выполнять (T=70 m)", exec, period));
-    EXPECT_EQ(period, 0x45);
+    o.ApplyPeriodText("1.5 h");
+    EXPECT_EQ(o.Period, 0x45);
+    for (const char* text : {"Выполнять (T=70 m)", "Выполнять (T=1.5 h)"}) {
+        uint8_t exec = 1, period = 0x45;
+        EXPECT_FALSE(CommandModeFromText(text, exec, period)) << text;
+        EXPECT_EQ(std::make_pair(exec, period), std::make_pair(uint8_t{1}, uint8_t{0x45})) << text;
+    }
 }
 
 // A number with no unit letter names no period: refused, where a text with no digit is not a period
@@ -760,24 +766,27 @@ TEST_F(Factory, RenumberingNeverPutsTwoChannelsAtOneAddress) {
         const char* name;
         bool otherHolder; // a stored channel nobody adopted at the first object's address
         uint16_t number;  // of the second object afterwards
-        size_t messages;
+        const char* said; // the one message after the address, or none
     };
-    for (const Case& k : {Case{"only the dying object holds it", false, 2000, 0},
-                          Case{"another channel holds it", true, 2001, 1}}) {
+    for (const Case& k : {Case{"only the dying object holds it", false, 2000, nullptr},
+                          Case{"another channel holds it", true, 2001,
+                               " уже занят каналом \"чужой\". Объект \"Прибор \" не перенумерован."}}) {
         SCOPED_TRACE(k.name);
         CaptureMessages();
         configmanager c;
         auto* a = static_cast<SettingsDevice*>(c.AddObject(39));
         auto* b = static_cast<SettingsDevice*>(c.AddObject(39));
         ASSERT_TRUE(a && b);
+        b->DisplayType = "Прибор";
         const uint8_t first = a->Param->ChannelIndex;
         const uint8_t second = b->Param->ChannelIndex;
         if (k.otherHolder)
-            c.NewChannel(3000, first);
+            c.NewChannel(3000, first)->Name = "чужой";
         c.DeleteObject(a);
         EXPECT_EQ(b->Number, k.number);
         EXPECT_EQ(b->Param->ChannelIndex, k.otherHolder ? second : first);
-        EXPECT_EQ(gMessages.size(), k.messages);
+        EXPECT_EQ(gMessages, k.said ? std::vector<std::string>{"Адрес 3000:" + IntToStr(first) + k.said}
+                                    : std::vector<std::string>{});
         std::set<uint32_t> addresses;
         size_t indexed = 0;
         for (ELEM* e = c.Channels.Oldest; e; e = e->Newer) {

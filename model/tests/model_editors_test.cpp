@@ -63,7 +63,8 @@ TEST_F(ChannelCells, ValueBytes) {
     EXPECT_EQ(ChannelValueText(&p), "52,18");
 }
 
-// A number past a byte is refused whole with a message, never stored as its low byte.
+// A number past a byte, however many its digits, is refused whole with a message, never stored as its
+// low byte.
 TEST_F(ChannelCells, NumbersPastAByteAreRefused) {
     struct Case {
         int column;
@@ -75,9 +76,11 @@ TEST_F(ChannelCells, NumbersPastAByteAreRefused) {
         {4, "1,256,3", {9, 9, 9}, 1},
         {4, "-1", {9, 9, 9}, 1},
         {4, "300,,", {9, 9, 9}, 1},
+        {4, "1,99999999999999999999,3", {9, 9, 9}, 1},
         {7, "255", {255}, 0},
         {7, "256", {4}, 1},
         {7, "-1", {4}, 1},
+        {7, "99999999999999999999", {4}, 1},
     };
     for (const Case& c : cases) {
         p.SetBitWidth(24);

@@ -4,6 +4,7 @@
 #include "Gwbutton.h"
 #include "Gwdlgbtn.h"
 #include "Gwlstbox.h"
+#include "Objectstore.h"
 #include "dialogs.h"
 #include "extctrls.h"
 #include "stdctrls.h"
@@ -187,8 +188,8 @@ std::string TfrmInd570mp3::UnfitFields() const {
     int v;
     for (auto [edit, field] : {std::pair{Edit1, &kDigitsField}, std::pair{Edit2, &kDivisorField}})
         if (!ReadField(edit->Text(), *field, v))
-            why += (why.empty() ? "" : "\n") + std::string(field->Name) + ": введите целое число от 0 до " +
-                   IntToStr(field->Highest) + ".";
+            why +=
+                (why.empty() ? "" : "\n") + NumberRefusedText(field->Name, edit->Text(), 0, field->Highest);
     return why;
 }
 

@@ -1373,7 +1373,7 @@ TEST_P(LoadTabSpeed, ANumberThePortCannotTakeIsRefusedByName) {
     } else {
         ASSERT_EQ(dialogs.Shown.size(), 1u);
         EXPECT_EQ(dialogs.Shown[0], std::string("\"скорость\": значение ") + c.typed +
-                                        " не принято, допустимы значения от 1 до 4294967295.");
+                                        " не сохранено, допустимы значения от 1 до 4294967295.");
         EXPECT_EQ(m->Button1->Caption(), "Открыть");
         EXPECT_FALSE(m->Port->IsOpen());
         EXPECT_EQ(m->Port->GetBaudRate(), before);

@@ -1,7 +1,8 @@
 // Typed numbers in the editors of every device type the add-object menu offers, typed key by key and
 // the edit ended as a user ends it: a poll period, or the period of a command's mode, outside what
-// its byte holds is refused with one message naming the range; a property row or a channel value
-// that is refused leaves the whole configuration as it was, with one message; what fits is stored.
+// its byte holds or with a fraction is refused with one message naming the range; a property row or
+// a channel value that is refused leaves the whole configuration as it was, with one message; what
+// fits is stored.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -228,7 +229,8 @@ protected:
 const char* const kPeriodRange = "допустимы значения от 0 до 63.";
 const char* const kPeriodUnitRange = "допустимы значения от 0 до 63 с единицей s, m или h.";
 
-// A count past 63 would wrap into another unit; 0 s is the code of no period.
+// A count past 63 would wrap into another unit, and one with a fraction would lose it (either
+// separator); 0 s is the code of no period.
 TEST_P(EveryType, PollPeriodOutsideItsByteIsRefusedOnceAndZeroSecondsIsNoPeriod) {
     const int row = RowNamed("Период опроса");
     if (row < 0)
@@ -236,7 +238,8 @@ TEST_P(EveryType, PollPeriodOutsideItsByteIsRefusedOnceAndZeroSecondsIsNoPeriod)
     auto editor = [&] { return object->CreatePropertyEditor(row, host->Host(), nullptr, nullptr); };
     int k = 0;
     const std::pair<const char*, const char*> refused[] = {
-        {"19999 s", "19999"}, {"64 m", "64"}, {"127 h", "127"}, {"99999999999 s", "99999999999"}};
+        {"19999 s", "19999"}, {"64 m", "64"},   {"127 h", "127"}, {"99999999999 s", "99999999999"},
+        {"1.5 h", "1.5"},     {"1,5 h", "1,5"}, {"2.0 m", "2.0"}};
     for (const auto& [text, count] : refused)
         ExpectRefusedOnce(editor(), Retype(text), kEnds[k++ % 3], text,
                           std::string("\"Период опроса\": значение ") + count + " не сохранено, " +
@@ -266,7 +269,8 @@ TEST_P(EveryType, PollPeriodOutsideItsByteIsRefusedOnceAndZeroSecondsIsNoPeriod)
     EXPECT_EQ(RowText(row), "1 s");
 }
 
-// Raising a command's period past its range leaves the command as it was, poll on, with one message.
+// Raising a command's period past its range, or giving it a fraction, leaves the command as it was,
+// poll on, with one message.
 TEST_P(EveryType, CommandPeriodOutsideItsByteLeavesTheModeAsItWasWithOneMessage) {
     TStringList rows;
     object->GetPollCommandNames(&rows);
@@ -285,8 +289,8 @@ TEST_P(EveryType, CommandPeriodOutsideItsByteLeavesTheModeAsItWasWithOneMessage)
         ASSERT_TRUE(host->KeysAndEnd(editor(), Retype("Выполнять (T=1 s)"), End::Enter)) << what;
         EXPECT_TRUE(Messages().empty()) << what;
         int k = 0;
-        for (const char* text :
-             {"Выполнять (T=19999 s)", "Выполнять (T=64 m)", "Выполнять (T=99999999999 h)"})
+        for (const char* text : {"Выполнять (T=19999 s)", "Выполнять (T=64 m)", "Выполнять (T=99999999999 h)",
+                                 "Выполнять (T=1.5 h)", "Выполнять (T=1,5 h)"})
             ExpectRefusedOnce(editor(), Retype(text), kEnds[k++ % 3], what + " " + text, kPeriodRange);
         // A count with no unit letter (the template's "?" typed over) is no mode: the poll stays on.
         for (const char* text : {"Выполнять (T=19)", "Выполнять (T=0)", "99999999999"})

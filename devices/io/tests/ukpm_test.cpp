@@ -204,7 +204,7 @@ TEST_F(Ukpm, CountsPastTheUnitOrNegativeRefusedWithAMessage) {
     EXPECT_EQ(o->GetParamDescription(o->ChannelsOf(TUKPMItem::Ts)[8]), "УКПМ - 7, TC-2/1 (X4-25,27)");
     EXPECT_EQ(o->GetParamDescription(o->ChannelsOf(TUKPMItem::Ts)[127]), "УКПМ - 7, TC-16/8");
     EXPECT_EQ(o->GetParamDescription(o->ChannelsOf(TUKPMItem::Tit)[29]), "УКПМ - 7, TИТ-4/6 (X3-22,24)");
-    EXPECT_EQ(o->GetParamDescription(o->ChannelsOf(TUKPMItem::Tii)[31]), "УКПМ - 7, TИИ-4/8 (X3-45,47)");
+    EXPECT_EQ(o->GetParamDescription(o->ChannelsOf(TUKPMItem::Tii)[31]), "УКПМ - 7, TC-4/8 (X3-45,47)");
 }
 
 // The control choice edits the ТС channel of the record's own position, even where an earlier
@@ -305,7 +305,7 @@ TEST_F(Ukpm, MeterSettingsNeverDivideByZero) {
     EXPECT_TRUE(o->ApplyChannelSetting(tii, 2, "123", -1));
     EXPECT_EQ(row(2), "123");
     EXPECT_FALSE(o->ApplyChannelSetting(tii, 2, "x", -1));
-    EXPECT_EQ(o->GetParamDescription(tii), "УКПМ - 0, TИИ-1/1 (X2-01,03)");
+    EXPECT_EQ(o->GetParamDescription(tii), "УКПМ - 0, TC-1/1 (X2-01,03)");
     EXPECT_EQ(dev::GetU16(o->TiiValues()[0], 0), 0xFFFF);
 }
 

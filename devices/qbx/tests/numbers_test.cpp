@@ -139,12 +139,31 @@ TEST_F(CellAddressEditor, Mp1RegisterHeldByAnotherChannelIsRefusedOnce) {
     EXPECT_EQ(TypeInto(o, 4, "2000:4"), "2000:4");
     messages.clear();
     EXPECT_EQ(TypeInto(o, 4, "2000:3"), "2000:4");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("уже занят"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages, std::vector<std::string>{"Адрес 2000:3 уже занят каналом \"" + other->Param(1)->Name +
+                                                 "\". Канал \"" + o->Param(1)->Name + "\" не перепривязан."});
     EXPECT_TRUE(SameAddress(o->Param(1), 2000, 4));
     messages.clear();
     EXPECT_EQ(TypeInto(o, 4, "2000:4"), "2000:4"); // its own address again
     EXPECT_TRUE(messages.empty());
+}
+
+// A QBX-560 set point typed for a temperature whose set-point pair another temperature holds at the
+// same index: one message naming the holder, and nothing changed.
+TEST_F(CellAddressEditor, Qbx560SetpointWhosePairIsHeldIsRefusedOnce) {
+    auto* o = Add<TQbx560Item>(9);
+    ASSERT_NE(o, nullptr);
+    o->BindParam(2, 7, o->Param(0));
+    o->SetSetpointValue(o->Param(0), 0, "21.5");
+    o->BindParam(5, 7, o->Param(1));
+    const std::vector<std::string> before = devtest::ConfigurationState(Channels(), o);
+    messages.clear();
+    ASSERT_TRUE(
+        host->TypeAndEnd(o->CreateSetpointEditor(o->Param(1), 0, host->Host(), nullptr, nullptr), "30"));
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"Адрес 16:7 уже занят каналом \"QBX-560 - Уставка: значение\". "
+                                       "Объект \"ЦПТ QBX-560 ID-3256 QBX(0.0.0:0)\": уставки "
+                                       "температуры 2 не привязаны."});
+    EXPECT_EQ(devtest::ConfigurationState(Channels(), o), before);
 }
 
 struct AnalogCase {

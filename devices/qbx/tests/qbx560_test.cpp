@@ -147,9 +147,10 @@ TEST_F(Qbx560Test, SetpointPairOfAnIndexBelongsToOneTemperature) {
     obj->BindParam(5, 7, obj->Param(1));
     EXPECT_TRUE(messages.empty());
 
+    const std::string refused = "Адрес 16:7 уже занят каналом \"QBX-560 - Уставка: значение\". Объект "
+                                "\"ЦПТ QBX-560 ID-3256 QBX(0.0.0:0)\": уставки температуры 2 не привязаны.";
     obj->SetSetpointValue(obj->Param(1), 0, "30");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("уставки канала 7"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages, std::vector<std::string>{refused});
     EXPECT_EQ(obj->Param(1)->WriteHandler, 0);
     EXPECT_EQ(Setpoint(1, 0), "0.0 oC");
 
@@ -157,7 +158,7 @@ TEST_F(Qbx560Test, SetpointPairOfAnIndexBelongsToOneTemperature) {
     obj->SetSetpointValue(obj->Param(1), 0, "30");
     EXPECT_TRUE(SameAddress(obj->SetpointValue(1), 16, 8));
     obj->BindParam(5, 7, obj->Param(1));
-    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages, (std::vector<std::string>{refused, refused}));
     EXPECT_TRUE(SameAddress(obj->Param(1), 5, 7));
     EXPECT_EQ(obj->Param(1)->WriteHandler, 0);
     EXPECT_TRUE(IsUnbound(obj->SetpointValue(1)));
@@ -175,7 +176,10 @@ TEST_F(Qbx560Test, StoredSharedSetpointIndexLoadsOnePair) {
     obj->BindParam(5, 7, obj->Param(1));
     obj->Param(1)->WriteHandler = obj->Param(0)->WriteHandler; // as an older program stored it
     SaveAndReload();
-    EXPECT_EQ(cm->LoadProblems.size(), 1u);
+    EXPECT_EQ(cm->LoadProblems,
+              std::vector<std::string>{"Адрес 16:7 уже занят каналом \"QBX-560 - Уставка: значение\". Объект "
+                                       "\"ЦПТ QBX-560 ID-3256 QBX(0.0.0:0)\": уставки температуры 2 не "
+                                       "привязаны."});
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(CountAddress(16, 7), 1);
     EXPECT_EQ(CountAddress(17, 7), 1);

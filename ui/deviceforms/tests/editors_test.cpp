@@ -326,8 +326,14 @@ struct TypedFormatCase {
 
 void PrintTo(const TypedFormatCase& c, std::ostream* os) { *os << c.Name; }
 
-const char* const kDigitsRange = "Кол-во цифр после запятой: введите целое число от 0 до 255.";
-const char* const kDivisorRange = "Делитель: введите целое число от 0 до 65535.";
+// The one sentence of a number refused, with the text typed (none when erased).
+const char* const kDigits300 =
+    "\"Кол-во цифр после запятой\": значение 300 не сохранено, допустимы значения от 0 до 255.";
+const char* const kDigitsMinus1 =
+    "\"Кол-во цифр после запятой\": значение -1 не сохранено, допустимы значения от 0 до 255.";
+const char* const kDivisor65536 =
+    "\"Делитель\": значение 65536 не сохранено, допустимы значения от 0 до 65535.";
+const char* const kDivisorErased = "\"Делитель\": значение не сохранено, допустимы значения от 0 до 65535.";
 
 struct IndicatorTyping : IndicatorForm, testing::WithParamInterface<TypedFormatCase> {
     void ClickLine(int line) {
@@ -375,14 +381,14 @@ TEST_P(IndicatorTyping, ANumberThatDoesNotFitIsNeverStoredInPart) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, IndicatorTyping,
     testing::Values(
-        TypedFormatCase{"DigitsPastTheByteThenOtherLine", 1, "300", false, {2, 10, 0}, kDigitsRange, mrOk},
+        TypedFormatCase{"DigitsPastTheByteThenOtherLine", 1, "300", false, {2, 10, 0}, kDigits300, mrOk},
         TypedFormatCase{
-            "DivisorPastTwoBytesThenOtherLine", 2, "65536", false, {2, 10, 0}, kDivisorRange, mrOk},
-        TypedFormatCase{"NegativeDigitsThenOtherLine", 1, "-1", false, {2, 10, 0}, kDigitsRange, mrOk},
-        TypedFormatCase{"ErasedDivisorThenOtherLine", 2, "", false, {2, 10, 0}, kDivisorRange, mrOk},
+            "DivisorPastTwoBytesThenOtherLine", 2, "65536", false, {2, 10, 0}, kDivisor65536, mrOk},
+        TypedFormatCase{"NegativeDigitsThenOtherLine", 1, "-1", false, {2, 10, 0}, kDigitsMinus1, mrOk},
+        TypedFormatCase{"ErasedDivisorThenOtherLine", 2, "", false, {2, 10, 0}, kDivisorErased, mrOk},
         TypedFormatCase{"DigitsThatFitThenOtherLine", 1, "25", false, {25, 10, 0}, "", mrOk},
         TypedFormatCase{"DivisorThatFitsThenOtherLine", 2, "1000", false, {2, 0xE8, 0x03}, "", mrOk},
-        TypedFormatCase{"DigitsPastTheByteThenOk", 1, "300", true, {}, kDigitsRange, mrNone},
+        TypedFormatCase{"DigitsPastTheByteThenOk", 1, "300", true, {}, kDigits300, mrNone},
         TypedFormatCase{"DivisorThatFitsThenOk", 2, "65535", true, {2, 0xFF, 0xFF}, "", mrOk}),
     [](const auto& info) { return std::string(info.param.Name); });
 
