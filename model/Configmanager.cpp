@@ -353,8 +353,9 @@ void configmanager::Renumber(TObjectItem* o, uint16_t number, const TObjectItem*
             continue;
         const uint16_t type = p->ChannelType;
         const uint8_t index = p->ChannelIndex;
-        const std::string named = o->DisplayType + " " + o->GetDisplayName();
         o->SetNumber(old);
+        // Named by the number it keeps, as the user sees it afterwards.
+        const std::string named = o->DisplayType + " " + o->GetDisplayName();
         for (const auto& [q, k] : moved)
             q->SetAddress(static_cast<uint16_t>(k >> 8), static_cast<uint8_t>(k & 0xFF));
         CountObject(o, 1);

@@ -752,6 +752,7 @@ struct SettingsDevice : TObjectItem {
         TObjectItem::SetNumber(number);
         Param->SetAddress(Param->ChannelType, static_cast<uint8_t>(number & 0xFF));
     }
+    std::string GetDisplayName() override { return "ID-" + IntToStr(Number); }
     ELEMList* Channels;
     TParamItem* Param;
 };
@@ -768,9 +769,10 @@ TEST_F(Factory, RenumberingNeverPutsTwoChannelsAtOneAddress) {
         uint16_t number;  // of the second object afterwards
         const char* said; // the one message after the address, or none
     };
-    for (const Case& k : {Case{"only the dying object holds it", false, 2000, nullptr},
-                          Case{"another channel holds it", true, 2001,
-                               " уже занят каналом \"чужой\". Объект \"Прибор \" не перенумерован."}}) {
+    for (const Case& k :
+         {Case{"only the dying object holds it", false, 2000, nullptr},
+          Case{"another channel holds it", true, 2001,
+               " уже занят каналом \"чужой\". Объект \"Прибор ID-2001\" не перенумерован."}}) {
         SCOPED_TRACE(k.name);
         CaptureMessages();
         configmanager c;
