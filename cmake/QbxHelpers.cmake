@@ -43,6 +43,14 @@ function(qbx_test name)
     LABELS gtest)
 endfunction()
 
+# qbx_scaled_test(name test filter): the cases of the test executable that the GoogleTest filter
+# names, run once more under a scale factor of 2. Qt reads the factor once, at its start, so the
+# run is a process of its own.
+function(qbx_scaled_test name test filter)
+  add_test(NAME ${name} COMMAND ${test} --gtest_filter=${filter} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" LABELS gtest)
+endfunction()
+
 # True when name is a library this project builds: only those have (or get) twins. Imported
 # targets (Qt, GoogleTest, libzip), flags and generator expressions are linked as they are.
 function(_qbx_is_own_library name out)

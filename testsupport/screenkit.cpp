@@ -48,6 +48,22 @@ void Native(TWinControl* c, TBitmap& into) {
     Take(NativeWidget(c), into);
 }
 
+int DarkPixels(TWinControl* c, const TRect& r) {
+    c->HandleNeeded();
+    const QImage shot = ClientWidget(c)->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect area = QRectF(r.Left * ratio, r.Top * ratio, r.Width() * ratio, r.Height() * ratio)
+                           .toAlignedRect()
+                           .intersected(shot.rect());
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            dark += qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80;
+        }
+    return dark;
+}
+
 void OnScreen(TWinControl* c, TBitmap& into) {
     QApplication::processEvents();
     QWidget* w = ClientWidget(c);

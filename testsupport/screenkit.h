@@ -26,6 +26,10 @@ void OnScreen(TWinControl* c, TBitmap& into);
 bool DropDown(TWinControl* c, TBitmap& into);
 // Row row of the drop-down list c shows, in that picture's coordinates; empty when none.
 TRect DropDownRow(TWinControl* c, int row);
+// The pixels of a fresh paint of c's client area inside r (client coordinates, so any scale factor
+// is the kit's business) that are dark, red, green and blue each under 80: text and glyphs drawn
+// there on a light face. 0 where nothing was drawn over the face.
+int DarkPixels(TWinControl* c, const TRect& r);
 // The sizes and every pixel of a and b are the same.
 bool SamePixels(TBitmap& a, TBitmap& b);
 // The focus mark that picture with shows over picture without (of the same control): the box of the

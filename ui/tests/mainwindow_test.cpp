@@ -36,6 +36,7 @@
 #include "inputkit.h"
 #include "mainwindow_fixture.h"
 #include "screenkit.h"
+#include "sysinfo.h"
 #include "tempfolder.h"
 #include "timers.h"
 
@@ -944,6 +945,65 @@ TEST_F(MainWindow, ATabClickShowsItsPageRefreshed) {
     ClickTab(m->pcMain, m->tsParamControl->TabIndex());
     ASSERT_EQ(m->pcMain->ActivePage(), m->tsParamControl);
     EXPECT_EQ(Cells(m->gwsgParamList), (std::vector<std::string>{"№№|Название", "1|<без названия>"}));
+}
+
+// A narrow window, and the same under a scale factor (a run of its own): every tab of the window's
+// page strip, of each page's side strip and of the subprogram strip is drawn, and a click on its
+// middle selects it and shows its page.
+TEST_F(MainWindow, EveryTabIsDrawnAndTakesAClickInANarrowWindow) {
+    m->Config->CreateSubprogram("poll");
+    m->Config->CreateSubprogram("Опрос счётчиков");
+    ShowAtDefaultSize();
+    m->SetBounds(0, 0, 480, 600);
+    auto reach = [&](TGwCustomTabControl* c, int tab) {
+        SCOPED_TRACE(c->Tab(tab).Caption);
+        inputkit::ProcessEvents();
+        const TRect r = c->TabRect(tab);
+        EXPECT_GT(screenkit::DarkPixels(c, TRect(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2)), 0)
+            << "not drawn";
+        ClickTab(c, tab);
+        EXPECT_EQ(c->TabIndex(), tab);
+    };
+    const std::pair<TGwTabSheet*, TGwCustomTabControl*> sides[] = {
+        {m->tsObjectControl, m->GwPageControl2},
+        {m->tsParamControl, m->GwPageControl1},
+        {m->tsChannelControlExpress, m->GwPageControl3},
+        {m->tsProgramm, m->tcProgramm}};
+    for (int p = 0; p < m->pcMain->GetPageCount(); ++p) {
+        TGwTabSheet* sheet = m->pcMain->GetPage(p);
+        ASSERT_TRUE(sheet->TabVisible());
+        reach(m->pcMain, sheet->TabIndex());
+        EXPECT_EQ(m->pcMain->ActivePage(), sheet);
+        for (auto [page, side] : sides)
+            if (page == sheet) {
+                ASSERT_GT(side->TabCount(), 0);
+                for (int t = side->TabCount() - 1; t >= 0; --t)
+                    reach(side, t);
+            }
+    }
+    EXPECT_GT(m->pcMain->RowExtent(), 1);
+}
+
+// A window saved larger than this screen's work area and beyond its edges opens inside it; saved
+// maximised, it still opens maximised.
+TEST_F(MainWindow, ASavedWindowOpensInsideTheWorkArea) {
+    const TRect area(0, 30, 800, 500);
+    SetMonitorLayout({{TRect(0, 0, 800, 500), area}});
+    struct Restore {
+        ~Restore() { SetMonitorLayout({}); }
+    } restore;
+    for (int state : {0, 2}) {
+        SCOPED_TRACE(state);
+        TearDown();
+        std::ofstream(dir.File("qbxconf.ini"))
+            << "[Window]\nLeft=600\nTop=-40\nWidth=2102\nHeight=1506\nWindowState=" << state << "\n";
+        SetUp();
+        EXPECT_EQ(m->WindowState(), state == 2 ? wsMaximized : wsNormal);
+        const TRect r = m->BoundsRect();
+        EXPECT_TRUE(r.Left >= area.Left && r.Top >= area.Top && r.Right <= area.Right &&
+                    r.Bottom <= area.Bottom)
+            << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+    }
 }
 
 // Every page tab with an image index draws that image of ImageList1: its opaque pixels (those the

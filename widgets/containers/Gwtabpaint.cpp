@@ -81,9 +81,9 @@ void TGwCustomTabControl::PaintTo(TCanvas* C) {
         if (row > 0)
             DrawCard(C, row);
     }
-    DrawCard(C, 0);
     if (currentShown)
         DrawTab(C, FTabIndex);
+    DrawCard(C, 0);
     DrawControlButtons(C);
     DrawMoveTabIndicator(C);
 }

@@ -407,12 +407,14 @@ int TGwCustomTabControl::TabLength(int Index) {
 
 // The face is centred between the straight edge and the middle of the slant, then moved away from
 // the slant as far as its outer corner needs: on side tabs with horizontal text the slant runs as
-// deep as the caption is long, and a face centred in the whole tab falls under it.
+// deep as the caption is long, and a face centred in the whole tab falls under it. A tab of a back
+// row shows all but the band the nearer row overlaps, so its face stands in the rest.
 TRect TGwCustomTabControl::CalcTabFaceRect(int Index) {
     TRect t = CalcTabRect(Index);
     int h = t.Height();
+    int shown = Tab(Index).Row > 0 ? std::clamp(h - FRowOverlap, 0, h) : h;
     TSize face = CalcFaceExtent(Index);
-    int dy = std::max(0, (h - AcrossRow(face)) / 2);
+    int dy = std::max(0, (shown - AcrossRow(face)) / 2);
     int left = t.Left, right = t.Right;
     if (FTabStyle == tsSingleSlant)
         right -= h / 2;
@@ -429,7 +431,7 @@ TRect TGwCustomTabControl::CalcTabFaceRect(int Index) {
         a += shift;
         b += shift;
     }
-    return CalcMapRect({a, t.Top + dy, b, t.Bottom - dy});
+    return CalcMapRect({a, t.Top + dy, b, t.Top + shown - dy});
 }
 
 int TGwCustomTabControl::FirstVisible() const {
@@ -613,7 +615,13 @@ int TGwCustomTabControl::CalcRowCount(int IndexWidth) {
 
 void TGwCustomTabControl::PlaceTabs(int IndexWidth) {
     int off = GetTabOffset(FRowHeight);
-    int w = IndexWidth - 2 * FMargin - (FMultiLine ? (FRowExtent - 1) * FRowIndent : 0);
+    int w = IndexWidth - 2 * FMargin;
+    // A single row keeps room for its buttons, and no tab is wider than the rest: a wider one could
+    // never be scrolled into view.
+    if (FMultiLine)
+        w -= (FRowExtent - 1) * FRowIndent;
+    else
+        w -= CloseButtonSpace() + MenuButtonSpace() + 2 * ScrollerSize() + 2;
     int limit = FTabStyle == tsRoundCorners ? w - 4 : w;
     int ih = IndexHeight();
     int y = ih - FRowHeight, row = 0;
@@ -627,9 +635,8 @@ void TGwCustomTabControl::PlaceTabs(int IndexWidth) {
             t->Row = 0;
             continue;
         }
-        int tw = TabLength(i);
+        int tw = std::min(TabLength(i), std::max(0, limit));
         if (FMultiLine) {
-            tw = std::min(tw, std::max(0, limit));
             int used = rev ? -x : x;
             if (used + tw >= w && used != FMargin && row + 1 < FRowExtent) {
                 y -= FRowHeight - FRowOverlap;

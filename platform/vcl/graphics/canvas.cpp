@@ -672,11 +672,13 @@ QColor ToQColor(TColor c) { return Q(c); }
 
 // The whole paint device in the painter's logical coordinates. Not through the device transform: a
 // widget painted into its window's store is offset there, and a clip from it would cut the widget.
+// The combined transform scales by the device pixel ratio, so the area goes in as device pixels:
+// images count those, widgets logical ones (under a scale factor the area came out halved).
 static QRegion DeviceArea(const QPainter* p) {
     const QPaintDevice* d = p->device();
     QSizeF size(d->width(), d->height());
-    if (d->devType() != QInternal::Widget)
-        size /= d->devicePixelRatio(); // images count device pixels, widgets logical ones
+    if (d->devType() == QInternal::Widget)
+        size *= d->devicePixelRatio();
     return p->combinedTransform().inverted().map(QRegion(QRectF(QPointF(), size).toAlignedRect()));
 }
 

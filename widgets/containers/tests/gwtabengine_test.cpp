@@ -456,6 +456,58 @@ TEST(GwTabEngine, CardJoinsTheCurrentTab) {
     EXPECT_EQ(paper.At(150, 99), BlendColors(clBlack, clYellow, 15));
 }
 
+// A caption on a back row stands clear of the nearer row that overlaps it: it shows as many dark
+// pixels there as on the front row.
+TEST(GwTabEngine, BackRowCaptionsStandClearOfTheNearerRow) {
+    TStrip s;
+    s.Tabs->SetBounds(0, 0, 100, 100);
+    s.Tabs->SetMultiLine(true);
+    s.Tabs->SetRowOverlap(15);
+    s.Fixed(40, 30);
+    s.Tabs->SetUseGradients(false);
+    s.Tabs->SetColor(clWhite);
+    s.Tabs->GetTabCollection()->GetItem(0)->SetCaption("");
+    s.Tabs->GetTabCollection()->GetItem(1)->SetCaption("");
+    s.Tabs->GetTabCollection()->GetItem(2)->SetCaption("Wg");
+    auto dark = [&](int Select, int Row) {
+        s.Tabs->SetTabIndex(Select);
+        EXPECT_EQ(s.Tabs->Tab(2).Row, Row);
+        TPaper paper(100, 100);
+        s.Tabs->PaintTo(paper.Canvas());
+        int n = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const TColor c = ColorToRGB(paper.At(x, y));
+                n += GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80;
+            }
+        return n;
+    };
+    const int front = dark(2, 0);
+    EXPECT_GT(front, 0);
+    EXPECT_EQ(dark(1, 1), front);
+}
+
+// Far rows first with their card, then the near row's other tabs, the current tab, and last the
+// front card that joins it.
+TEST(GwTabEngine, CurrentTabIsDrawnBeforeTheFrontCard) {
+    TStrip s;
+    s.Tabs->SetBounds(0, 0, 100, 100);
+    s.Tabs->SetMultiLine(true);
+    s.Fixed(40, 30);
+    s.Tabs->SetTabIndex(1);
+    ASSERT_EQ(s.Tabs->RowExtent(), 2);
+    std::vector<std::string> drawn;
+    s.Tabs->OnPaintTabBackground = [&](TObject*, TCanvas*, int Tab, const TRect&, bool&) {
+        drawn.push_back("tab " + std::to_string(Tab));
+    };
+    s.Tabs->OnPaintCardBackground = [&](TObject*, TCanvas*, int Row, const TRect&, bool&) {
+        drawn.push_back("card " + std::to_string(Row));
+    };
+    TPaper paper(100, 100);
+    s.Tabs->PaintTo(paper.Canvas());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"tab 2", "card 1", "tab 0", "tab 1", "card 0"}));
+}
+
 // Over a background that changes from pixel to pixel, every pixel of the two-tone shadow darkens the
 // very pixel it covers, down both edges and round the corners.
 TEST(GwTabEngine, ShadowDarkensEachPixelUnderIt) {

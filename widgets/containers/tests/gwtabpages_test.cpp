@@ -364,4 +364,109 @@ TEST(GwPageControl, DoubleClickUndocksOnlyWhenAllowed) {
     EXPECT_EQ(f.Pages->GetPageCount(), 0);
 }
 
+struct ReachCase {
+    const char* Name;
+    bool Pages; // a page control, else a tab control
+    bool MultiLine;
+    TGwTabStyle Style;
+    TGwTabOrientation Orientation;
+    TGwTabSequence Sequence;
+    int TabHeight;
+    int Length; // the control's extent along its tabs
+    std::vector<std::string> Captions;
+};
+
+void PrintTo(const ReachCase& C, std::ostream* os) { *os << C.Name; }
+
+class TabReach : public ::testing::TestWithParam<ReachCase> {};
+
+// The tab strips the program shows, from roomy to narrow: each tab is drawn, no other tab covers its
+// middle, and a click there selects it (its page shows), after scrolling it into view with the
+// arrows when the strip scrolls. Run under a scale factor too.
+TEST_P(TabReach, EveryTabIsDrawnAndTakesAClick) {
+    const ReachCase& c = GetParam();
+    TApplication::QtApp();
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 1100, 700);
+    TGwCustomTabControl* tabs = nullptr;
+    TGwPageControl* pages = nullptr;
+    std::vector<TGwTabSheet*> sheets;
+    if (c.Pages) {
+        tabs = pages = new TGwPageControl(&form);
+        for (const std::string& caption : c.Captions) {
+            sheets.push_back(new TGwTabSheet(&form));
+            sheets.back()->SetCaption(caption);
+            sheets.back()->SetPageControl(pages);
+        }
+    } else {
+        auto* t = new TGwTabControl(&form);
+        for (const std::string& caption : c.Captions)
+            t->GetTabCollection()->Add()->SetCaption(caption);
+        tabs = t;
+    }
+    tabs->SetParent(&form);
+    const bool side = c.Orientation == toLeft || c.Orientation == toRight;
+    tabs->SetBounds(0, 0, side ? 300 : c.Length, side ? c.Length : 300);
+    tabs->SetMultiLine(c.MultiLine);
+    tabs->SetTabStyle(c.Style);
+    tabs->SetTabOrientation(c.Orientation);
+    tabs->SetTabSequence(c.Sequence);
+    tabs->SetTabHeight(c.TabHeight);
+    tabs->SetUseGradients(false);
+    form.Show();
+    inputkit::ProcessEvents();
+    auto middle = [](const TRect& r) { return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); };
+    for (int i = 0; i < tabs->TabCount(); ++i) {
+        SCOPED_TRACE(tabs->Tab(i).Caption);
+        for (int k = 0; k < tabs->TabCount() && !tabs->TabInView(i); ++k) {
+            const bool back = i < tabs->FirstShownIndex();
+            const TPoint arrow = middle(tabs->ScrollerRect(back ? 0 : 1));
+            inputkit::Click(tabs, arrow.x, arrow.y);
+        }
+        ASSERT_TRUE(tabs->TabInView(i));
+        const TRect r = tabs->TabRect(i);
+        const TPoint at = middle(r);
+        for (int j = 0; j < tabs->TabCount(); ++j) {
+            const TRect o = tabs->TabRect(j);
+            EXPECT_FALSE(j != i && tabs->TabInView(j) && at.x >= o.Left && at.x < o.Right && at.y >= o.Top &&
+                         at.y < o.Bottom)
+                << "the middle lies in tab " << j;
+        }
+        EXPECT_GT(screenkit::DarkPixels(tabs, TRect(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2)), 0)
+            << "not drawn";
+        inputkit::Click(tabs, at.x, at.y);
+        EXPECT_EQ(tabs->TabIndex(), i);
+        if (pages) {
+            EXPECT_EQ(pages->ActivePage(), sheets[size_t(i)]);
+            EXPECT_TRUE(sheets[size_t(i)]->Visible());
+        }
+    }
+}
+
+const std::vector<std::string> kMainPages = {"Управление объектами", "Управление каналами",
+                                             "Управление каналами (Express)", "Подпрограммы",
+                                             "Управление загрузкой"};
+const std::vector<std::string> kSidePages = {"Свойства", "Добавить", "Новый"};
+const std::vector<std::string> kSubprograms = {"poll", "Опрос счётчиков", "reset", "Управление реле", "Архив",
+                                               "time", "Обмен с ПК",      "alarm"};
+
+// The window's page strip (several rows, round corners), the side strips (one row that scrolls) and
+// the subprogram strip (on the left, from the bottom up, one row).
+INSTANTIATE_TEST_SUITE_P(
+    GwPageControl, TabReach,
+    ::testing::Values(
+        ReachCase{"MainOneRow", true, true, tsRoundCorners, toTop, tsStandard, 24, 1000, kMainPages},
+        ReachCase{"MainTwoRows", true, true, tsRoundCorners, toTop, tsStandard, 24, 640, kMainPages},
+        ReachCase{"MainThreeRows", true, true, tsRoundCorners, toTop, tsStandard, 24, 450, kMainPages},
+        ReachCase{"MainRowPerTab", true, true, tsRoundCorners, toTop, tsStandard, 24, 250, kMainPages},
+        ReachCase{"MainNarrowerThanATab", true, true, tsRoundCorners, toTop, tsStandard, 24, 120, kMainPages},
+        ReachCase{"SideFits", true, false, tsSingleSlant, toTop, tsStandard, 0, 312, kSidePages},
+        ReachCase{"SideScrolls", true, false, tsSingleSlant, toTop, tsStandard, 0, 180, kSidePages},
+        ReachCase{"SideNarrowerThanATab", true, false, tsSingleSlant, toTop, tsStandard, 0, 90, kSidePages},
+        ReachCase{"SubprogramsFit", false, false, tsSingleSlant, toLeft, tsReverse, 54, 600, kSubprograms},
+        ReachCase{"SubprogramsScroll", false, false, tsSingleSlant, toLeft, tsReverse, 54, 200, kSubprograms},
+        ReachCase{"SubprogramsRoomForOneTab", false, false, tsSingleSlant, toLeft, tsReverse, 54, 150,
+                  kSubprograms}),
+    [](const ::testing::TestParamInfo<ReachCase>& i) { return std::string(i.param.Name); });
+
 } // namespace

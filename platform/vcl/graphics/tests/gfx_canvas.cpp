@@ -698,6 +698,28 @@ TEST(CanvasClip, ViewportOriginMovesDrawingNotTheClip) {
     EXPECT_EQ(PixelAt(b.Image(), 0, 0), clBlue);
 }
 
+// Under a scale factor a painter's device has twice the pixels of its coordinates: the clip box and
+// a cleared clip still cover the whole device, so nothing beyond its top-left quarter is left out.
+TEST(CanvasClip, WholeDeviceUnderAScaleFactor) {
+    EnsureApp();
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TCanvas c;
+    BindPainter(&c, &painter);
+    EXPECT_EQ(c.ClipRect(), TRect(0, 0, 20, 10));
+    HDC dc = c.Handle();
+    IntersectClipRect(dc, 0, 0, 5, 5);
+    EXPECT_EQ(SelectClipRgn(dc, nullptr), SIMPLEREGION);
+    EXPECT_EQ(c.ClipRect(), TRect(0, 0, 20, 10));
+    c.Brush()->SetColor(clRed);
+    c.FillRect(Rect(0, 0, 20, 10));
+    BindPainter(&c, nullptr);
+    painter.end();
+    EXPECT_EQ(CountColor(image, clRed), 40 * 20);
+}
+
 // Brush handles as gradient bands use them: FillRect with a handle leaves the selection; a
 // selected handle fills polygons until the canvas's own brush changes; a selected handle is
 // not deleted.
