@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -434,6 +436,17 @@ void WindowManagerSets(TWinControl* form, TWindowManagerState state) {
     window->setWindowStates(state == TWindowManagerState::Maximized   ? Qt::WindowMaximized
                             : state == TWindowManagerState::Minimized ? Qt::WindowMinimized
                                                                       : Qt::WindowNoState);
+    QApplication::processEvents();
+}
+
+void WindowManagerSizes(TWinControl* form, int width, int height) {
+    form->HandleNeeded();
+    QWindow* window = ClientWidget(form)->window()->windowHandle();
+    ASSERT_NE(window, nullptr) << "the form has no window of its own shown";
+    // The offscreen platform takes any size: the limits are kept here, as a window manager reads them.
+    const QSize least = window->minimumSize(), most = window->maximumSize();
+    window->resize(std::clamp(width, least.width(), most.width()),
+                   std::clamp(height, least.height(), most.height()));
     QApplication::processEvents();
 }
 

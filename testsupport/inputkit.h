@@ -98,6 +98,9 @@ void ClickMenuBar(TWinControl* form, const std::string& caption);
 // back from it, not from the program.
 enum class TWindowManagerState { Normal, Minimized, Maximized };
 void WindowManagerSets(TWinControl* form, TWindowManagerState state);
+// The user drags the frame of the shown top-level window of form to width × height; the window
+// manager keeps the size within the limits the window gives it, as a window manager does.
+void WindowManagerSizes(TWinControl* form, int width, int height);
 
 // Lets the toolkit deliver what is queued (posted messages, timers due, deferred deletes).
 void ProcessEvents();

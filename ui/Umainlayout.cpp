@@ -95,6 +95,8 @@ TMenuItem* Item(TComponent* owner, TMenuItem* parent, const std::string& caption
 TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     SetCaption(kMainCaption);
     SetBounds(229, 115, 1051, 753);
+    // Narrower, the side page strips stand past their pages and their last tabs are out of reach.
+    Constraints().MinWidth = 480;
     SetPosition(poDefaultPosOnly);
     Font()->SetName("Arial");
     Font()->SetHeight(-16);

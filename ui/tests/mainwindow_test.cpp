@@ -949,12 +949,14 @@ TEST_F(MainWindow, ATabClickShowsItsPageRefreshed) {
 
 // A narrow window, and the same under a scale factor (a run of its own): every tab of the window's
 // page strip, of each page's side strip and of the subprogram strip is drawn, and a click on its
-// middle selects it and shows its page.
+// middle selects it and shows its page. The user cannot drag the window narrower than that.
 TEST_F(MainWindow, EveryTabIsDrawnAndTakesAClickInANarrowWindow) {
     m->Config->CreateSubprogram("poll");
     m->Config->CreateSubprogram("Опрос счётчиков");
     ShowAtDefaultSize();
-    m->SetBounds(0, 0, 480, 600);
+    inputkit::WindowManagerSizes(m, 200, 600);
+    EXPECT_EQ(m->Width(), 480);
+    EXPECT_EQ(m->Height(), 600);
     auto reach = [&](TGwCustomTabControl* c, int tab) {
         SCOPED_TRACE(c->Tab(tab).Caption);
         inputkit::ProcessEvents();

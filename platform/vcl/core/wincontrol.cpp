@@ -244,8 +244,15 @@ void TWinControl::UpdateHandleGeometry() {
         // A window with a fixed border keeps min = max size; it moves with the control's bounds.
         if (FHandle->minimumSize() == FHandle->maximumSize())
             FHandle->setFixedSize(Width(), Height());
-        else
+        else {
+            // The window manager sizes the window too: it is told the limits, as Windows asks a
+            // window for them before sizing it.
+            const TSizeConstraints& lim = Constraints();
+            FHandle->setMinimumSize(std::max(lim.MinWidth, 0), std::max(lim.MinHeight, 0));
+            FHandle->setMaximumSize(lim.MaxWidth > 0 ? lim.MaxWidth : QWIDGETSIZE_MAX,
+                                    lim.MaxHeight > 0 ? lim.MaxHeight : QWIDGETSIZE_MAX);
             FHandle->resize(Width(), Height());
+        }
         FHandle->move(Left(), Top());
     }
 }

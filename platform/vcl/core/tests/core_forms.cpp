@@ -167,6 +167,13 @@ TEST_F(CoreForms, TheWindowManagersMovesResizesAndActivationReachTheForm) {
     QApplication::sendEvent(w, &off);
     QApplication::sendEvent(w, &on);
     EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "activate"}));
+    // The form's limits are the size hints the window manager keeps a user's drag within.
+    form.Constraints() = {150, 80, 400, 0};
+    form.SetBounds(40, 50, 100, 120);
+    EXPECT_EQ(form.Width(), 150);
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_EQ(w->windowHandle()->minimumSize(), QSize(150, 80));
+    EXPECT_EQ(w->windowHandle()->maximumSize(), QSize(400, QWIDGETSIZE_MAX));
 }
 
 struct BoundsCase {
