@@ -133,8 +133,15 @@ TfrmSchedule::TfrmSchedule(TComponent* AOwner) : TForm(AOwner) {
 
     OnShow = [this](TObject* s) { FormShow(s); };
     OnResize = [this](TObject* s) { FormResize(s); };
-    DateTimePicker1->OnChange = [this](TObject* s) { DateTimePicker1CloseUp(s); };
+    // The day on show follows every change; the range's last day only a first date the user has
+    // finished entering (the calendar closed, Enter, the picker left), never one met on the way.
+    DateTimePicker1->OnChange = [this](TObject* s) { DateTimePicker1Change(s); };
     DateTimePicker1->OnCloseUp = [this](TObject* s) { DateTimePicker1CloseUp(s); };
+    DateTimePicker1->OnExit = [this](TObject* s) { DateTimePicker1CloseUp(s); };
+    DateTimePicker1->OnKeyDown = [this](TObject* s, WORD& key, TShiftState) {
+        if (key == VK_RETURN)
+            DateTimePicker1CloseUp(s);
+    };
     CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
     GwCheckBox1->OnClick = [this](TObject* s) { GwCheckBox1Click(s); };
     GwPageControl1->OnChange = [this](TObject* s) { GwPageControl1Change(s); };
@@ -167,8 +174,10 @@ void TfrmSchedule::FormResize(TObject*) {
     }
 }
 
+void TfrmSchedule::DateTimePicker1Change(TObject*) { ShowDay(DateTimePicker1->Date()); }
+
+// The view already shows the day: a visit that changed nothing keeps the rows not yet stored.
 void TfrmSchedule::DateTimePicker1CloseUp(TObject*) {
-    ShowDay(DateTimePicker1->Date());
     if (DateTimePicker1->Date() > DateTimePicker2->Date())
         DateTimePicker2->SetDate(DateTimePicker1->Date());
 }

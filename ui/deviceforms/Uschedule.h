@@ -69,6 +69,7 @@ public:
 
     void FormShow(TObject* Sender);
     void FormResize(TObject* Sender);
+    void DateTimePicker1Change(TObject* Sender);
     void DateTimePicker1CloseUp(TObject* Sender);
     void CheckBox1Click(TObject* Sender);
     void GwCheckBox1Click(TObject* Sender);

@@ -411,13 +411,25 @@ bool IsMouseInput(QEvent::Type t) {
            t == QEvent::ContextMenu;
 }
 
+// The part of the wrapped widget that the widget hands its focus to (a date-time picker's editor),
+// which hears of the focus in its place; null when the widget keeps it itself.
+QWidget* FocusPart(TWinControl* c) {
+    QWidget* native = NativeWidget(c);
+    QWidget* w = native;
+    while (w && w->focusProxy())
+        w = w->focusProxy();
+    return w == native ? nullptr : w;
+}
+
 // The one translation of a Qt event for a control; true when the event was consumed here.
 bool Translate(TWinControl* c, TMessageFilter::Role role, QObject* target, QEvent* e) {
     bool forward = role == TMessageFilter::Native || role == TMessageFilter::Inner;
     if (e->type() == QEvent::ChildPolished && forward)
         RouteInputAreas(c, static_cast<QWidget*>(target));
-    // A part of the wrapped widget leaves its keys, focus and hovering to the widget.
-    if (role == TMessageFilter::Inner && !IsMouseInput(e->type()))
+    // A part of the wrapped widget leaves its keys, focus and hovering to the widget, but for the
+    // focus of a part the widget passes its own to: the control is entered and left through it.
+    const bool focus = e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut;
+    if (role == TMessageFilter::Inner && !IsMouseInput(e->type()) && !(focus && target == FocusPart(c)))
         return false;
     switch (e->type()) {
     case QEvent::Paint:

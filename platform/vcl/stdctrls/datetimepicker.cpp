@@ -302,7 +302,7 @@ public:
         const bool ours = field == DaySection || field == MonthSection || field == YearSection ||
                           field == HourSection || field == MinuteSection || field == SecondSection;
         if (!plain || !c.isDigit() || !ours) {
-            FTyped.clear();
+            EndTyping();
             QDateTimeEdit::keyPressEvent(e);
             return;
         }
@@ -324,11 +324,19 @@ public:
     }
 
     // A click on a field starts the typing afresh; the picker calls it, as the press goes to the
-    // editor's line and not to the editor.
+    // editor's line and not to the editor. So do leaving it and dropping the calendar.
     void StartOver() {
-        FTyped.clear();
+        EndTyping();
         FMoved = false;
     }
+
+    // A year whose digits are still being typed: the editor shows it, but it is not yet the value.
+    bool YearPending() const {
+        return FField == YearSection && !FTyped.isEmpty() && FTyped.size() < YearWidth();
+    }
+
+    // Runs when a pending year becomes the value (its last digit, or the typing of it ended).
+    std::function<void()> YearEnded;
 
 protected:
     // So does a visit, and the day wanted is the date's own again.
@@ -337,6 +345,15 @@ protected:
         FDayShown = 0;
         QDateTimeEdit::focusInEvent(e);
     }
+    void focusOutEvent(QFocusEvent* e) override {
+        StartOver();
+        QDateTimeEdit::focusOutEvent(e);
+    }
+    // A step (an arrow, the wheel) steps the year shown.
+    void stepBy(int steps) override {
+        EndTyping();
+        QDateTimeEdit::stepBy(steps);
+    }
 
 private:
     // The digits typed so far make the field's number, held to the values the field has, in the
@@ -344,9 +361,9 @@ private:
     // it at once. A month or year takes the day wanted as far as it has it; a year typed in fewer
     // digits than the field shows replaces the last digits of the year it had.
     void TypeDigit(Section field, QChar digit) {
-        const qsizetype width = field == YearSection && displayFormat().contains(u"yyyy") ? 4 : 2;
+        const qsizetype width = field == YearSection ? YearWidth() : 2;
         if (field != FField || FTyped.size() >= width)
-            FTyped.clear();
+            EndTyping();
         if (FTyped.isEmpty())
             FBefore = dateTime();
         FField = field;
@@ -390,6 +407,8 @@ private:
         }
         setDateTime(QDateTime(d, t));
         FDayShown = date().day();
+        if (field == YearSection && FTyped.size() >= width && YearEnded)
+            YearEnded();
         int at = currentSectionIndex();
         if (FTyped.size() >= width && at + 1 < sectionCount()) {
             ++at;
@@ -398,6 +417,16 @@ private:
         }
         setCurrentSectionIndex(at);
         setSelectedSection(sectionAt(at));
+    }
+
+    qsizetype YearWidth() const { return displayFormat().contains(u"yyyy") ? 4 : 2; }
+
+    // The digits typed so far are done with; a year among them becomes the value.
+    void EndTyping() {
+        const bool pending = YearPending();
+        FTyped.clear();
+        if (pending && YearEnded)
+            YearEnded();
     }
 
     // A letter that begins the morning's or the evening's mark alone sets it.
@@ -549,12 +578,17 @@ void TDateTimePicker::CreateWidget() {
         TMessageBoundary::Run(this, [&] { taken = TDateTimePickerQt::EditorInput(this, e); });
         return taken;
     }));
-    // The editor's value, whoever changed it (the user, its range, its format), is the picker's.
-    QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, [this](const QDateTime& v) {
-        Q::SetValue(this, v);
+    // The editor's value, whoever changed it (the user, its range, its format), is the picker's;
+    // a year still being typed only once it is.
+    const auto take = [this, edit] {
+        if (edit->YearPending() || edit->dateTime() == Q::Value(this))
+            return;
+        Q::SetValue(this, edit->dateTime());
         if (!FSyncing)
             NotifyPicker(DTN_DATETIMECHANGE);
-    });
+    };
+    QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, take);
+    edit->YearEnded = take;
     QObject::connect(check, &QCheckBox::toggled, [this](bool on) {
         FChecked = on;
         Q::Edit(this)->setEnabled(on);
@@ -671,6 +705,8 @@ void TDateTimePicker::SetDateTime(TDateTime v) {
     if (WidgetMade()) {
         QDateTimeEdit* e = Q::Edit(this);
         FSyncing = true;
+        // The value set replaces any digits the user was typing.
+        static_cast<TPickerEdit*>(e)->StartOver();
         e->setDateTime(ToQt(v));
         FSyncing = false;
         Q::SetValue(this, e->dateTime());
@@ -756,6 +792,7 @@ void TDateTimePicker::DropDown() {
     }
     SetWindowLong(FCalendar->Handle(), GWL_STYLE, WS_POPUP | WS_BORDER);
     ApplyCalendar();
+    static_cast<TPickerEdit*>(Q::Edit(this))->StartOver();
     FCalendar->SetDate(Date());
     TRect one = FCalendar->MinReqRect();
     PlaceCalendar(one.Width() + 2, one.Height() + 2);
@@ -860,6 +897,7 @@ void TDateTimePicker::Dispatch(TMessage& Message) {
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+    case CM_EXIT: // before the focus leaves the editor when the form moves it
         if (WidgetMade())
             static_cast<TPickerEdit*>(Q::Edit(this))->StartOver();
         TNativeControl::Dispatch(Message);

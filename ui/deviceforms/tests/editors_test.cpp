@@ -104,7 +104,7 @@ TEST_F(ScheduleForm, RowsGoInTimeOrderAndAreStoredAndRedrawn) {
     form->btSetScheduleClick(nullptr);
     EXPECT_EQ(ReadDay(channels.list, 164),
               (std::vector<TScheduleEntry>{{6, 0, 0}, {7, 5, 0x11}, {7, 5, 0x01}}));
-    form->DateTimePicker1CloseUp(nullptr);
+    form->DateTimePicker1Change(nullptr);
     EXPECT_EQ(Column(0), (std::vector<std::string>{"6:0", "7:5", "7:5"}));
     EXPECT_EQ(Column(1), (std::vector<std::string>{"НЕТ", "ВКЛ.", "ОТКЛ."}));
     EXPECT_TRUE(dialogs.messages.empty());
@@ -169,6 +169,94 @@ TEST_F(ScheduleForm, ADayTypedAsThePickerShowsItIsTheDayStored) {
     inputkit::Click(form->btSetSchedule, 10, 10);
     EXPECT_EQ(ReadDay(channels.list, DayCode(3, 4)).size(), 1u);
     EXPECT_TRUE(ReadDay(channels.list, DayCode(1, 4)).empty());
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+}
+
+// The user types the first day key by key and ends the entry as a user does. The range's last day
+// follows only the first day entered, and only when it is later: no date met while typing (a year
+// half typed, a day and month typed before the year) ever moves it, with the range on or off.
+enum class TEntryEnd { Tab, Enter, ClickElsewhere };
+struct FirstDayCase {
+    const char* Name;
+    TDateTime First, Last;
+    bool Range;
+    const char* Keys;
+    TEntryEnd End;
+    TDateTime LastAfter;
+};
+void PrintTo(const FirstDayCase& c, std::ostream* os) { *os << c.Name; }
+
+struct FirstDayTyping : ScheduleForm, testing::WithParamInterface<FirstDayCase> {};
+
+TEST_P(FirstDayTyping, MovesTheLastDayOnlyWhenEnteredLater) {
+    const FirstDayCase& c = GetParam();
+    form->DateTimePicker1->SetDate(c.First);
+    form->DateTimePicker2->SetDate(c.Last);
+    form->Show();
+    if (c.Range)
+        inputkit::Click(form->CheckBox1, 5, 8);
+    ASSERT_EQ(form->DateTimePicker2->Enabled(), c.Range);
+    inputkit::Click(form->DateTimePicker1, 3, 10);
+    for (const char* k = c.Keys; *k; ++k) {
+        inputkit::TypeToFocus(std::string(1, *k));
+        ASSERT_EQ(DateToStr(form->DateTimePicker2->Date()), DateToStr(c.Last)) << "after " << *k;
+    }
+    switch (c.End) {
+    case TEntryEnd::Tab: inputkit::PressToFocus(inputkit::Key::Tab); break;
+    case TEntryEnd::Enter: inputkit::PressToFocus(inputkit::Key::Return); break;
+    case TEntryEnd::ClickElsewhere: inputkit::Click(form->GwMaskEdit2, 5, 5); break;
+    }
+    EXPECT_EQ(DateToStr(form->DateTimePicker2->Date()), DateToStr(c.LastAfter));
+    EXPECT_EQ(form->CheckBox1->Checked(), c.Range);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+}
+
+const TDateTime kJan1st2026 = EncodeDate(2026, 1, 1), kMar10th2026 = EncodeDate(2026, 3, 10);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstDayTyping,
+    testing::Values(FirstDayCase{"EarlierDayInTheRangeLeavesTheLastDay", kJan1st2026, kMar10th2026, true,
+                                 "05.03.2026", TEntryEnd::Tab, kMar10th2026},
+                    FirstDayCase{"EarlierYearPassingALaterDateLeavesTheLastDay", kJan1st2026, kMar10th2026,
+                                 true, "15.03.2025", TEntryEnd::Tab, kMar10th2026},
+                    FirstDayCase{"LaterDayMovesTheLastDayAfterTab", kJan1st2026, kMar10th2026, true,
+                                 "20.03.2026", TEntryEnd::Tab, EncodeDate(2026, 3, 20)},
+                    FirstDayCase{"LaterDayMovesTheLastDayAfterEnter", kJan1st2026, kMar10th2026, true,
+                                 "20.03.2026", TEntryEnd::Enter, EncodeDate(2026, 3, 20)},
+                    FirstDayCase{"LaterDayMovesTheLastDayAfterAClickElsewhere", kJan1st2026, kMar10th2026,
+                                 true, "20.03.2026", TEntryEnd::ClickElsewhere, EncodeDate(2026, 3, 20)},
+                    FirstDayCase{"LaterYearTypedShortMovesTheLastDay", kJan1st2026, kMar10th2026, true,
+                                 "20.03.27", TEntryEnd::ClickElsewhere, EncodeDate(2027, 3, 20)},
+                    FirstDayCase{"WithoutTheRangeALaterDayMovesTheGreyedLastDay", EncodeDate(2007, 1, 1),
+                                 EncodeDate(2007, 1, 1), false, "04.03.2026", TEntryEnd::Tab,
+                                 EncodeDate(2026, 3, 4)},
+                    FirstDayCase{"WithoutTheRangeAnEarlierDayLeavesIt", kJan1st2026, kMar10th2026, false,
+                                 "05.03.2026", TEntryEnd::Tab, kMar10th2026}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The report's case: a range from the 5th to the 10th of March typed key by key and stored stores
+// those six days, and no other day of the year is touched.
+TEST_F(ScheduleForm, ATypedRangeStoresOnlyItsDays) {
+    channels.Add(DayCode(3, 4), 1, 24, {9, 0, 0x11});
+    channels.Add(DayCode(7, 15), 1, 24, {10, 0, 0x11});
+    form->DateTimePicker1->SetDate(EncodeDate(2026, 1, 1));
+    form->DateTimePicker2->SetDate(EncodeDate(2026, 1, 1));
+    form->Show();
+    inputkit::Click(form->CheckBox1, 5, 8);
+    inputkit::Click(form->DateTimePicker2, 3, 10);
+    inputkit::TypeToFocus("10.03.2026");
+    inputkit::Click(form->DateTimePicker1, 3, 10);
+    inputkit::TypeToFocus("05.03.2026");
+    inputkit::PressToFocus(inputkit::Key::Tab);
+    EXPECT_EQ(DateToStr(form->DateTimePicker2->Date()), DateToStr(EncodeDate(2026, 3, 10)));
+    AddRow("08:00", "ВКЛ.");
+    inputkit::Click(form->btSetSchedule, 10, 10);
+    for (int day = 5; day <= 10; ++day)
+        EXPECT_EQ(ReadDay(channels.list, DayCode(3, day)), (std::vector<TScheduleEntry>{{8, 0, 0x11}}))
+            << day;
+    EXPECT_EQ(ReadDay(channels.list, DayCode(3, 4)), (std::vector<TScheduleEntry>{{9, 0, 0x11}}));
+    EXPECT_EQ(ReadDay(channels.list, DayCode(7, 15)), (std::vector<TScheduleEntry>{{10, 0, 0x11}}));
+    EXPECT_TRUE(ReadDay(channels.list, DayCode(3, 11)).empty());
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
 }
 

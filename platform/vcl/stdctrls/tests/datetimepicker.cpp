@@ -13,6 +13,9 @@
 #include <QTableView>
 #include <QTextCharFormat>
 
+#include <set>
+#include <vector>
+
 #include "comctrls.h"
 #include "cp1251.h"
 #include "forms.h"
@@ -609,13 +612,30 @@ TEST_P(TypedFields, GiveTheValueTheyShowBeforeLeaving) {
     QDateTimeEdit* edit = ClientWidget(picker)->findChild<QDateTimeEdit*>();
     ASSERT_TRUE(edit->hasFocus());
     ASSERT_EQ(edit->currentSectionIndex(), 0);
-    for (char k : std::string(c.Keys))
+    // A year being typed is shown, never the value: neither the value nor a change event ever
+    // holds a year other than the one before and the one typed.
+    std::vector<TDateTime> changes;
+    picker->OnChange = [&](TObject*) { changes.push_back(picker->DateTime()); };
+    const auto yearOf = [](TDateTime v) {
+        WORD y, m, d;
+        DecodeDate(v, y, m, d);
+        return y;
+    };
+    const std::set<WORD> years = {yearOf(c.Start), yearOf(c.Expected)};
+    for (char k : std::string(c.Keys)) {
         inputkit::TypeToFocus(std::string(1, k));
+        EXPECT_TRUE(years.count(yearOf(picker->DateTime())))
+            << "after " << k << ": " << DateToStr(picker->DateTime());
+    }
     const QString shown = edit->text();
     inputkit::Click(before, 5, 5);
     EXPECT_FALSE(ClientWidget(picker)->isAncestorOf(QApplication::focusWidget()));
     EXPECT_DOUBLE_EQ(picker->DateTime(), c.Expected) << "got " << edit->dateTime().toString().toStdString();
     EXPECT_EQ(edit->text().toStdString(), shown.toStdString()) << "shown before leaving";
+    for (TDateTime v : changes)
+        EXPECT_TRUE(years.count(yearOf(v))) << "a change to " << DateToStr(v);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_DOUBLE_EQ(changes.back(), c.Expected);
     EXPECT_TRUE(messages.Texts().empty());
 }
 
@@ -625,3 +645,49 @@ INSTANTIATE_TEST_SUITE_P(Keys, TypedFields,
                              return std::string(std::get<0>(info.param).Name) +
                                     (std::get<1>(info.param) == rByTab ? "_ByTab" : "_ByClick");
                          });
+
+// The picker is entered and left as a control, whether the user clicks into its editor or tabs: a
+// form that acts when the entry ends sees the year the user typed, not the year shown before.
+struct TLeaveCase {
+    const char* Name;
+    bool ByClick; // else by Tab from the last field
+};
+void PrintTo(const TLeaveCase& c, std::ostream* os) { *os << c.Name; }
+
+class EnteredAndLeft : public ::testing::TestWithParam<TLeaveCase> {};
+
+TEST_P(EnteredAndLeft, TheValueAtTheExitIsTheOneTyped) {
+    EnsureApp();
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 100);
+    auto* before = new TEdit(&form);
+    before->SetParent(&form);
+    before->SetBounds(10, 40, 100, 21);
+    auto* picker = new TDateTimePicker(&form);
+    picker->SetParent(&form);
+    picker->SetBounds(10, 10, 200, 21);
+    picker->SetFormat("dd.MM.yyyy");
+    picker->SetDate(kJan2007);
+    form.Show();
+    before->SetFocus();
+    inputkit::ProcessEvents();
+    int enters = 0;
+    std::vector<std::string> exits;
+    picker->OnEnter = [&](TObject*) { ++enters; };
+    picker->OnExit = [&](TObject*) { exits.push_back(DateToStr(picker->Date())); };
+    inputkit::Click(picker, 4, 10);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(form.ActiveControl(), picker);
+    inputkit::TypeToFocus("04.03.20");
+    EXPECT_EQ(picker->Date(), EncodeDate(2007, 3, 4)); // the year is still being typed
+    if (GetParam().ByClick)
+        inputkit::Click(before, 5, 5);
+    else
+        inputkit::PressToFocus(inputkit::Key::Tab);
+    EXPECT_EQ(exits, std::vector<std::string>{DateToStr(EncodeDate(2020, 3, 4))});
+    EXPECT_EQ(form.ActiveControl(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, EnteredAndLeft,
+                         ::testing::Values(TLeaveCase{"ByAClickElsewhere", true}, TLeaveCase{"ByTab", false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
