@@ -88,7 +88,7 @@ configmanager::configmanager() {
 configmanager::~configmanager() {
     // Two phases: every object leaves the list while all of them still live, then each is freed.
     // The hooks are off meanwhile, so no renumbering reaches an object already gone.
-    PutBackRefusedEdits();
+    DropOpenEdits();
     fClosing = true;
     std::vector<TObjectItem*> objects;
     while (ELEM* e = Objects.Newest) {
@@ -368,7 +368,7 @@ void configmanager::Renumber(TObjectItem* o, uint16_t number, const TObjectItem*
 void configmanager::DeleteObject(TObjectItem* object) {
     if (!IsLiveObject(object))
         return;
-    PutBackRefusedEdits();
+    DropOpenEdits();
     Objects.Remove(object);
     fLive.erase(object);
     CountObject(object, -1);

@@ -23,18 +23,18 @@ std::map<const void*, std::function<void()>>& Held() {
 
 } // namespace
 
-void HoldRefusedEdit(const void* edit, std::function<void()> putBack) {
-    if (putBack)
-        Held()[edit] = std::move(putBack);
+void HoldOpenEdit(const void* edit, std::function<void()> drop) {
+    if (drop)
+        Held()[edit] = std::move(drop);
     else
         Held().erase(edit);
 }
 
-void PutBackRefusedEdits() {
+void DropOpenEdits() {
     while (!Held().empty()) {
-        std::function<void()> putBack = std::move(Held().begin()->second);
+        std::function<void()> drop = std::move(Held().begin()->second);
         Held().erase(Held().begin());
-        putBack();
+        drop();
     }
 }
 

@@ -30,8 +30,10 @@ struct TEditorDef {
     std::vector<std::string> Items;
     int Count = 0;
     unsigned Bits = 0;
-    TNotifyEvent Apply; // the change (click) handler: stores the edit, then tells the host
-    int Index = -1;     // Choice: the item selected by position
+    // Stores the edit, then tells the host: for a typed edit (Edit, Combo) once, when the edit ends;
+    // for the others at each change (click).
+    TNotifyEvent Apply;
+    int Index = -1; // Choice: the item selected by position
     // A typed edit (Edit, Combo) that ends on a refused change puts back what it opened on: through
     // Revert when set (a change with side effects the opening text does not undo), else by applying
     // its opening text again.
@@ -78,11 +80,11 @@ using TRefusalCatcher = std::function<void(const std::string& text)>;
 TRefusalCatcher SetRefusalCatcher(TRefusalCatcher catcher); // returns the one it replaces
 bool CatchRefusal(const std::string& text);                 // false: none installed, show it
 
-// A typed edit left open on a refused change, that the user never ends (the host frees its editor,
-// or the model frees what it changes), puts its opening value back without a message. The kit holds
-// each such edit here; the model puts them all back before it frees an object.
-void HoldRefusedEdit(const void* edit, std::function<void()> putBack); // empty putBack: none held
-void PutBackRefusedEdits();
+// A typed edit the user has not ended yet holds text that is no value: when the model frees what
+// the edit would change, the text is dropped, so that the edit's end stores nothing. The kit holds
+// each such edit here; the model drops them all before it frees an object.
+void HoldOpenEdit(const void* edit, std::function<void()> drop); // empty drop: none held
+void DropOpenEdits();
 
 // What an editor holds, read from the sender of its change event.
 std::string EditorText(TObject* sender);               // edit or combobox text; empty for others

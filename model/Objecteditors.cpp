@@ -1,5 +1,5 @@
 // In-place editors of objects and channels, built hidden inside the host control the main window's
-// grids pass; each applies its text on change. Configuration model layer.
+// grids pass; a typed one applies its text when its edit ends. Configuration model layer.
 #include "Changelogobject.h"
 #include "Editorkit.h"
 #include "Objectstore.h"
@@ -41,7 +41,7 @@ TWinControl* TObjectItem::CreateSetpointEditor(TParamItem* param, int n, TWinCon
     return BuildEditor(host, std::move(editorDef), std::move(hostEvent));
 }
 
-// A period typed on its way is stored at once; a refused one puts back the code the editor opened
+// A period is stored when its edit ends; a refused one puts back the code the editor opened
 // on, which its text may not give again (a code loaded with both unit bits set).
 TWinControl* TObjectItem::CreatePropertyEditor(int row, TWinControl* host, TNotifyEvent exitEvent,
                                                TNotifyEvent changed) {

@@ -298,6 +298,16 @@ void TMainForm::ReleaseEditor(TObject* editor) {
     FReleasedEditors.emplace_back(control);
 }
 
+// An edit still open in a grid's cell ends as a click on the grid ends it: what was typed is stored,
+// or refused, before a menu command reads the configuration.
+void TMainForm::EndCellEdit() {
+    TWinControl* editor = ActiveControl();
+    TWinControl* host = editor ? editor->Parent() : nullptr;
+    auto* grid = host && dynamic_cast<TPanel*>(host) ? dynamic_cast<TGwStringGrid*>(host->Parent()) : nullptr;
+    if (grid && grid->CanFocus())
+        grid->SetFocus();
+}
+
 // The window's own record, not the toolkit's: a message box shown while the focus moves to the grid
 // leaves the window inactive until the toolkit activates it again, after the click has selected.
 bool TMainForm::HoldsFocus(TGwStringGrid* grid) { return ActiveControl() == grid; }

@@ -304,6 +304,7 @@ private:
     void CloseExpressEditors();
     // Takes the editor whose exit runs a close step out of its host, to be freed by WM_EDITORCLOSED.
     void ReleaseEditor(TObject* editor);
+    void EndCellEdit();
     std::vector<std::unique_ptr<TControl>> FReleasedEditors;
     bool FReplacing = false; // the editor's text or the autostart box is set from code
     void ReplaceEditorText(const std::function<void()>& fill);

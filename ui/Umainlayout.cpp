@@ -170,6 +170,15 @@ void TMainForm::BuildMenus() {
 
     mmHelp = Item(this, root, "Помощь");
     mmHelp->SetEnabled(false);
+    // Every command is reached through a menu of the bar: opening one ends a cell's edit first.
+    for (int i = 0; i < root->Count(); ++i) {
+        TMenuItem* menu = root->Items(i);
+        menu->OnClick = [this, open = std::move(menu->OnClick)](TObject* s) {
+            EndCellEdit();
+            if (open)
+                open(s);
+        };
+    }
     SetMenu(MainMenu1);
 
     TOpenOptions options{ofOverwritePrompt, ofHideReadOnly, ofEnableSizing};

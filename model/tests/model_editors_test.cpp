@@ -177,9 +177,17 @@ TEST_F(Editors, ChannelValueEditor) {
     EXPECT_EQ(edit->Parent(), form);
     EXPECT_EQ(edit->Font()->Size(), 8);
     EXPECT_EQ(edit->Text(), "52,18");
-    edit->SetText("3,4");
+    delete edit;
+    // One number typed over the list changes the first byte only, though the Backspaces on the way
+    // pass through "52,1": nothing is stored before the edit ends.
+    testsupport::EditorHost host;
+    const TNotifyEvent edited = [&](TObject*) { ++done; };
+    ASSERT_TRUE(host.TypeAndEnd(CreateChannelPropertyEditor(&p, 4, host.Host(), nullptr, edited), "1"));
+    EXPECT_EQ(Bytes(p, 2), (std::vector<int>{1, 18}));
+    EXPECT_EQ(done, 1);
+    ASSERT_TRUE(host.TypeAndEnd(CreateChannelPropertyEditor(&p, 4, host.Host(), nullptr, edited), "3,4"));
     EXPECT_EQ(Bytes(p, 2), (std::vector<int>{3, 4}));
-    EXPECT_GE(done, 1);
+    EXPECT_EQ(done, 2);
     p.ValueEditable = 0;
     EXPECT_EQ(CreateChannelPropertyEditor(&p, 4, form, nullptr, nullptr), nullptr);
     p.SetBitWidth(0);
@@ -217,18 +225,21 @@ TEST_F(Editors, PeriodAndCommandModeEditors) {
     ASSERT_TRUE(period);
     EXPECT_EQ(period->Text(), "5 h");
     EXPECT_EQ(period->Items()->Count(), 5);
-    period->SetText("2 m");
-    period->OnChange(period);
+    delete period;
+    testsupport::MessageRecorder recorder;
+    testsupport::EditorHost host;
+    ASSERT_TRUE(host.TypeAndEnd(o.CreatePropertyEditor(1, host.Host(), nullptr, nullptr), "2 m"));
     EXPECT_EQ(o.Period, 0x42);
-    period->SetText("70 m");
-    period->OnChange(period);
+    ASSERT_TRUE(host.TypeAndEnd(o.CreatePropertyEditor(1, host.Host(), nullptr, nullptr), "70 m"));
     EXPECT_EQ(o.Period, 0x42);
+    EXPECT_EQ(testsupport::MessageRecorder::Texts().size(), 1u);
 
     auto* mode = dynamic_cast<TComboBox*>(o.CreateCommandModeEditor(0, form, nullptr, nullptr));
     ASSERT_TRUE(mode);
     EXPECT_EQ(mode->Text(), "Выполнять");
-    mode->SetText("Выполнять (T=?)");
-    mode->OnChange(mode);
+    delete mode;
+    ASSERT_TRUE(
+        host.TypeAndEnd(o.CreateCommandModeEditor(0, host.Host(), nullptr, nullptr), "Выполнять (T=?)"));
     EXPECT_EQ(c->Execute, 0);
     EXPECT_EQ(o.CreateCommandModeEditor(1, form, nullptr, nullptr), nullptr);
 }
@@ -435,7 +446,7 @@ protected:
         recorder = std::make_unique<testsupport::MessageRecorder>();
     }
     void TearDown() override {
-        PutBackRefusedEdits();
+        DropOpenEdits();
         recorder.reset();
     }
     TWinControl* Build(TWinControl* host) {
@@ -468,15 +479,15 @@ protected:
     int stored = 7;
 };
 
-// Enter ends the edit: the opening value is back and the one message shows while the editor still
-// has the focus; the focus leaving after it shows no second one.
+// Nothing is stored while the user types; Enter ends the edit: the opening value is kept and the one
+// message shows while the editor still has the focus; the focus leaving after it shows no second one.
 TEST_P(TypedKitEditor, EnterEndsTheEditOnce) {
     testsupport::EditorHost host;
     TWinControl* editor = Build(host.Host());
     ASSERT_NE(editor, nullptr);
     Type(editor, "12345678901");
     EXPECT_TRUE(testsupport::MessageRecorder::Texts().empty()) << "a box while typing";
-    EXPECT_EQ(stored, 12);
+    EXPECT_EQ(stored, 7);
     inputkit::Press(editor, inputkit::Key::Return);
     inputkit::ProcessEvents();
     EXPECT_TRUE(editor->Focused());
@@ -488,47 +499,44 @@ TEST_P(TypedKitEditor, EnterEndsTheEditOnce) {
     delete editor;
 }
 
-// The host frees the editor while the edit is still open on a refused number (its grid refilled):
-// the opening value is back, with no message, as the user never ended the edit.
-TEST_P(TypedKitEditor, FreedOpenOnARefusedNumberPutsTheOpeningValueBack) {
+// The host frees the editor while the edit is still open (its grid refilled): the user never ended
+// the edit, and nothing is stored or said.
+TEST_P(TypedKitEditor, FreedBeforeItsEndStoresNothing) {
     testsupport::EditorHost host;
     TWinControl* editor = Build(host.Host());
     ASSERT_NE(editor, nullptr);
-    Type(editor, "256");
-    EXPECT_EQ(stored, 25);
+    Type(editor, "25");
     delete editor;
     EXPECT_EQ(stored, 7);
     EXPECT_TRUE(testsupport::MessageRecorder::Texts().empty());
 }
 
-// The model frees what the open editor changes (the object deleted) before the host frees the
-// editor: the opening value is put back while the object still lives, and not again later.
-TEST_P(TypedKitEditor, PutBackBeforeTheModelFreesWhatItChanges) {
+// The model frees what the open editor changes (the object deleted) while the user types: the edit
+// ended afterwards stores nothing, and freeing the editor touches nothing.
+TEST_P(TypedKitEditor, DroppedWhenTheModelFreesWhatItChanges) {
     testsupport::EditorHost host;
     TWinControl* editor = Build(host.Host());
     ASSERT_NE(editor, nullptr);
-    Type(editor, "256");
-    EXPECT_EQ(stored, 25);
-    PutBackRefusedEdits();
+    Type(editor, "25");
+    DropOpenEdits();
+    inputkit::Press(editor, inputkit::Key::Return);
+    inputkit::ProcessEvents();
     EXPECT_EQ(stored, 7);
-    stored = 3; // as if the value were gone: freeing the editor must not touch it
     delete editor;
-    EXPECT_EQ(stored, 3);
+    EXPECT_EQ(stored, 7);
     EXPECT_TRUE(testsupport::MessageRecorder::Texts().empty());
 }
 
 const KitEditorCase kKitEditors[] = {{"EditBox", TEditorKind::Edit}, {"ComboBox", TEditorKind::Combo}};
 
-// An editor that applies at the end stores nothing while the user types: the end applies the typed
-// text once, a refused one puts nothing back but the text and shows one message, and an editor freed
-// before its end stores nothing.
+// The end applies the typed text once, a refused one is followed by the opening text applied again
+// and shows one message, and an editor freed before its end applies nothing.
 TEST_P(TypedKitEditor, AppliedAtTheEndOnlyOnce) {
     std::vector<std::string> applied;
     auto build = [&](TWinControl* host) {
         TEditorDef editorDef;
         editorDef.Kind = GetParam().kind;
         editorDef.Text = "7";
-        editorDef.ApplyAtEnd = true;
         editorDef.Apply = [&applied](TObject* sender) {
             applied.push_back(EditorText(sender));
             if (EditorText(sender).size() > 2)
@@ -580,8 +588,9 @@ TEST(TypedPeriods, ARefusedPeriodPutsBackTheOpeningCodes) {
                   "\"Опрос\": значение 64 не сохранено, допустимы значения от 0 до 63."}));
 }
 
-// Deleting the object an editor is open on, with a refused number typed, leaves nothing to free twice.
-TEST(TypedObjectDeleted, DeletingTheObjectPutsTheRefusedEditBackFirst) {
+// Deleting the object an editor is open on, with a number typed, drops it: the edit ended afterwards
+// touches nothing freed and says nothing.
+TEST(TypedObjectDeleted, DeletingTheObjectDropsTheOpenEdit) {
     Application->Initialize();
     InstallEditorKit();
     testsupport::MessageRecorder recorder;
@@ -597,11 +606,15 @@ TEST(TypedObjectDeleted, DeletingTheObjectPutsTheRefusedEditBackFirst) {
     editor->SetFocus();
     inputkit::Press(editor, inputkit::Key::End);
     inputkit::Press(editor, inputkit::Key::Backspace);
+    std::string opening;
+    journal->GetPropertyText(3, opening);
     inputkit::Type(editor, "256");
     std::string text;
     journal->GetPropertyText(3, text);
-    EXPECT_EQ(text, "25");
+    EXPECT_EQ(text, opening);
     config.DeleteObject(journal);
+    inputkit::Press(editor, inputkit::Key::Return);
+    inputkit::ProcessEvents();
     delete editor;
     EXPECT_TRUE(testsupport::MessageRecorder::Texts().empty());
 }

@@ -23,16 +23,19 @@ void Place(TControl* c, TWinControl* host) {
     c->SetParent(host);
 }
 
-// A typed editor (an edit box, a combobox one may type into): each change is stored at once by the
-// TEditorDef's Apply; a change the model refuses stores nothing and shows nothing while the user types.
-// When the edit ends (Enter, the focus leaving) on a refused change, the text the editor opened with
-// is applied again and the refusal is shown once. An editor freed, or put back by the model, before
-// the user ends its edit puts the opening text back without a message. One that applies at the end
-// stores nothing while the user types: its edit's end applies the text once, under the same rules.
+// A typed editor (an edit box, a combobox one may type into) stores nothing while the user types: a
+// half-typed text is no value (a prefix of a byte list would overwrite bytes the whole text leaves).
+// When the edit ends (Enter, the focus leaving) the TEditorDef's Apply stores the text once; a change
+// the model refuses puts back the text the editor opened with and is shown once. An editor freed
+// before the user ends its edit, or whose object the model frees first, stores nothing.
 template <class TEditor> class TTypedEditor : public TEditor {
 public:
     explicit TTypedEditor(TWinControl* host) : TEditor(host) {}
-    ~TTypedEditor() override { End(false); }
+    // Freed before its end (the focus then leaves it): stores nothing.
+    ~TTypedEditor() override {
+        HoldOpenEdit(this, nullptr);
+        fPending = false;
+    }
     TTypedEditor(const TTypedEditor&) = delete;
     TTypedEditor& operator=(const TTypedEditor&) = delete;
 
@@ -41,14 +44,13 @@ public:
         fOpened = editorDef.Text;
         fApply = std::move(editorDef.Apply);
         fRevert = std::move(editorDef.Revert);
-        fAtEnd = editorDef.ApplyAtEnd;
-        this->OnChange = [this](TObject* sender) { Changed(sender); };
+        this->OnChange = [this](TObject*) { Changed(); };
         this->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
             if (key == VK_RETURN)
-                End(true);
+                End();
         };
         this->OnExit = [this, exitEvent = std::move(exitEvent)](TObject* sender) {
-            End(true);
+            End();
             if (exitEvent)
                 exitEvent(sender);
         };
@@ -56,7 +58,7 @@ public:
 
 private:
     // Runs the editor's Apply with refusals held; returns the first.
-    std::string Run(TObject* sender) {
+    std::string Run() {
         std::string refusal;
         TRefusalCatcher previous = SetRefusalCatcher([&refusal](const std::string& text) {
             if (refusal.empty())
@@ -67,54 +69,43 @@ private:
             ~Restore() { SetRefusalCatcher(std::move(previous)); }
         } restore{previous};
         if (fApply)
-            fApply(sender);
+            fApply(this);
         return refusal;
     }
 
-    void Changed(TObject* sender) {
+    void Changed() {
         // A combobox tells of the put-back text only later, when it matches an item: that text is
         // what the model already holds again, exactly (a Revert may hold more than the text says).
         if (std::exchange(fPutBack, false) && this->Text() == fOpened)
             return;
-        if (fAtEnd) {
-            fPending = true;
-            return;
-        }
-        fRefusal = Run(sender);
-        if (fRefusal.empty())
-            HoldRefusedEdit(this, nullptr);
-        else
-            HoldRefusedEdit(this, [this] { End(false); });
+        fPending = true;
+        HoldOpenEdit(this, [this] { fPending = false; });
     }
 
-    // A text typed for the end is applied first, when the user ends the edit. After a refused change
-    // the opening text is put back (with the change event off) and applied; `show`: the user ended
-    // the edit, and the refusal is shown then.
-    void End(bool show) {
-        HoldRefusedEdit(this, nullptr);
-        if (std::exchange(fPending, false) && show)
-            fRefusal = Run(this);
-        if (fRefusal.empty())
+    // The text typed is applied once; a refused one puts the opening text back (with the change
+    // event off), through Revert or by applying it, and is shown.
+    void End() {
+        HoldOpenEdit(this, nullptr);
+        if (!std::exchange(fPending, false))
             return;
-        const std::string refusal = std::exchange(fRefusal, std::string());
+        const std::string refusal = Run();
+        if (refusal.empty())
+            return;
         TNotifyEvent change = std::exchange(this->OnChange, nullptr);
         this->SetText(fOpened);
         this->OnChange = std::move(change);
         if (fRevert)
             fRevert(this);
         else
-            Run(this);
+            Run();
         fPutBack = true;
-        if (show)
-            ShowMessageBoxText(refusal.c_str(), "Ошибка", MB_OK | MB_ICONERROR);
+        ShowMessageBoxText(refusal.c_str(), "Ошибка", MB_OK | MB_ICONERROR);
     }
 
     std::string fOpened;
     TNotifyEvent fApply;
     TNotifyEvent fRevert;
-    std::string fRefusal; // of the last change; empty when it was stored
-    bool fAtEnd = false;
-    bool fPending = false; // typed since the last apply, when applied at the end
+    bool fPending = false; // typed since the edit opened or last ended
     bool fPutBack = false; // the opening text was put back, and nothing typed since
 };
 

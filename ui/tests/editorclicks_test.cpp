@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "Configmanager.h"
 #include "Umain.h"
@@ -299,6 +301,58 @@ TEST_P(EditorClick, OneClickOpensTheCellsEditor) {
 INSTANTIATE_TEST_SUITE_P(MainWindow, EditorClick, ::testing::ValuesIn(AllClickCases()),
                          [](const ::testing::TestParamInfo<TClickCase>& i) {
                              return std::string(i.param.grid->name) + "_" + EndName(i.param.end);
+                         });
+
+// The configuration's bytes as a save writes them.
+std::string SavedBytes(configmanager* config, const std::string& path) {
+    EXPECT_TRUE(config->SaveDatabase(path));
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void PrintTo(const TGridCase* c, std::ostream* os) { *os << c->name; }
+
+class EditorTyping : public EditorClicks, public ::testing::WithParamInterface<const TGridCase*> {};
+
+// A value typed key by key into a cell changes nothing until the edit ends: no key stores a half-typed
+// value. "Файл > Сохранить" chosen while the editor still holds the focus ends the edit first, so the
+// file holds what was typed.
+TEST_P(EditorTyping, NothingIsStoredBeforeTheEditEndsAndSaveEndsIt) {
+    const TGridCase& c = *GetParam();
+    TGwStringGrid* g = m->*c.grid;
+    ShowPageOf(g);
+    ClickCell(g, 1, c.typed);
+    ASSERT_NE(FocusedEditorAt(g, c.typed), nullptr);
+    const std::string probe = dir.File("probe.cdb");
+    const std::string before = SavedBytes(m->Config, probe);
+    ASSERT_EQ(SavedBytes(m->Config, probe), before) << "a save is not the same twice";
+    PressToFocus('A', Ctrl);
+    for (char k : std::string(c.fits)) {
+        TypeToFocus(std::string(1, k));
+        EXPECT_EQ(SavedBytes(m->Config, probe), before) << "stored while typing, after " << k;
+    }
+    ASSERT_NE(FocusedEditorAt(g, c.typed), nullptr);
+
+    m->DatabaseFileName = dir.File("saved.cdb");
+    ChooseInNextMenu("Сохранить");
+    ClickMenuBar(m, "&Файл");
+    ProcessEvents();
+    EXPECT_EQ(g->Cells(1, c.typed), c.shown);
+    std::ifstream in(m->DatabaseFileName, std::ios::binary);
+    const std::string saved(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(saved, before);
+    EXPECT_EQ(saved, SavedBytes(m->Config, probe));
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, EditorTyping, ::testing::ValuesIn([] {
+                             std::vector<const TGridCase*> grids;
+                             for (const TGridCase& g : kGrids)
+                                 grids.push_back(&g);
+                             return grids;
+                         }()),
+                         [](const ::testing::TestParamInfo<const TGridCase*>& i) {
+                             return std::string(i.param->name);
                          });
 
 } // namespace

@@ -261,8 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TStaleCase{"NewFromObjectPage", TAct::New, false, kEverything | kMessages},
                       TStaleCase{"DeleteObject", TAct::DeleteObject, false, kObject | kChannel | kExpress},
                       TStaleCase{"DeleteSubprogram", TAct::DeleteSubprogram, true, kSubprogramGone},
+                      // The menu opening ends the object's edit, which refills the Express tree: its
+                      // grids show no channel, so none names the subprogram gone.
                       TStaleCase{"DeleteSubprogramFromObjectPage", TAct::DeleteSubprogram, false,
-                                 kSubprogramGone}),
+                                 kScript | kExpress}),
     [](const ::testing::TestParamInfo<TStaleCase>& i) { return std::string(i.param.name); });
 
 class ChannelPage : public TMainWindowTest<QueuedDialogs> {};

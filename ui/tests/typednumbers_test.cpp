@@ -373,6 +373,66 @@ TEST_P(EveryType, RefusedChannelValuePutsEverythingBack) {
     }
 }
 
+// Every typed editor the object offers (its property rows, poll-command modes, channel cells and set
+// points), its own text typed again key by key: between the first key and the last no object, channel
+// or subprogram changes; only the edit's end may store.
+TEST_P(EveryType, TypedEditorsStoreNothingBeforeTheEditEnds) {
+    std::vector<std::pair<std::string, std::function<TWinControl*()>>> editors;
+    TStringList rows, commands;
+    object->GetPropertyNames(&rows);
+    for (int row = 0; row < rows.Count(); ++row)
+        editors.emplace_back(rows[row], [this, row] {
+            return object->CreatePropertyEditor(row, host->Host(), nullptr, nullptr);
+        });
+    object->GetPollCommandNames(&commands);
+    for (int row = 0; row < commands.Count(); ++row)
+        editors.emplace_back(commands[row], [this, row] {
+            return object->CreateCommandModeEditor(row, host->Host(), nullptr, nullptr);
+        });
+    for (ELEM* e = config->Channels.Oldest; e; e = e->Newer) {
+        auto* p = static_cast<TParamItem*>(e);
+        if (p->Owner != object)
+            continue;
+        for (int column : {4, 7})
+            editors.emplace_back(p->Name + " column " + IntToStr(column), [this, p, column] {
+                return CreateChannelPropertyEditor(p, column, host->Host(), nullptr, nullptr);
+            });
+        TStringList setpoints;
+        object->ListSetpoints(&setpoints, p);
+        for (int n = 0; n < setpoints.Count(); ++n)
+            editors.emplace_back(p->Name + " " + setpoints[n], [this, p, n] {
+                return object->CreateSetpointEditor(p, n, host->Host(), nullptr, nullptr);
+            });
+    }
+    int typed = 0;
+    for (const auto& [what, make] : editors) {
+        TWinControl* editor = make();
+        if (!editor || !Typed(editor)) {
+            delete editor;
+            continue;
+        }
+        ++typed;
+        const std::string text = editor->Text();
+        const std::vector<std::string> before = Configuration();
+        ASSERT_TRUE(host->KeysAndEnd(
+            editor,
+            [&](TWinControl* c) {
+                for (size_t k = 0, n = c->Text().size(); k < n; ++k) {
+                    inputkit::Press(c, inputkit::Key::Backspace);
+                    ASSERT_EQ(Configuration(), before) << what << ": stored while erasing";
+                }
+                for (char ch : text) {
+                    inputkit::Type(c, std::string(1, ch));
+                    ASSERT_EQ(Configuration(), before) << what << ": stored while typing " << text;
+                }
+            },
+            End::Tab))
+            << what;
+    }
+    if (typed == 0)
+        GTEST_SKIP() << "no typed editor";
+}
+
 INSTANTIATE_TEST_SUITE_P(Menu, EveryType, ::testing::ValuesIn(MenuTypes()),
                          [](const auto& info) { return std::string(info.param.type->Tag); });
 

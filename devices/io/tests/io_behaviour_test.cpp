@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "Ioobjects.h"
+#include "editorhost.h"
 #include "forms.h"
 #include "iofixture.h"
 #include "stdctrls.h"
@@ -267,28 +268,35 @@ TEST_F(Adam, ScalingEditors) {
     auto* divisor = dynamic_cast<TEdit*>(o->CreateSetpointEditor(o->Param(1), 4, host.get(), nullptr, after));
     ASSERT_NE(divisor, nullptr);
     EXPECT_EQ(divisor->Text(), "1");
-    divisor->SetText("0"); // refused and held while the edit goes on: the host is not told
-    divisor->SetText("25");
-    EXPECT_EQ(Row(o, 1, 4), "25");
-    EXPECT_EQ(done, 2);
-    EXPECT_TRUE(messages.empty()); // the edit's last text was stored
+    delete divisor;
+    // "250" passes through 2 and 25: only the text the edit ends on is stored, the host told once.
+    testsupport::EditorHost typing;
+    done = 0;
+    ASSERT_TRUE(
+        typing.TypeAndEnd(o->CreateSetpointEditor(o->Param(1), 4, typing.Host(), nullptr, after), "250"));
+    EXPECT_EQ(Row(o, 1, 4), "250");
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(messages.empty());
     host.reset();
     Application->ProcessMessages();
 }
 
 TEST_F(Radon, AddressAndSetpointEditors) {
     Application->Initialize();
+    testsupport::MessageRecorder recorder; // over the dialog service the application installed
     auto host = std::make_unique<TForm>(nullptr);
     TRADONRITZItem* o = Add();
     ASSERT_NE(o, nullptr);
     auto* address = dynamic_cast<TEdit*>(o->CreatePropertyEditor(2, host.get(), nullptr, nullptr));
     ASSERT_NE(address, nullptr);
     EXPECT_EQ(address->Text(), "0");
-    address->SetText("AB7"); // refused whole, never cut to its first two characters
-    EXPECT_EQ(o->AddressText(), "0");
-    address->SetText("AB");
+    delete address;
+    testsupport::EditorHost typing;
+    ASSERT_TRUE(typing.TypeAndEnd(o->CreatePropertyEditor(2, typing.Host(), nullptr, nullptr), "AB7"));
+    EXPECT_EQ(o->AddressText(), "0"); // refused whole, never cut to its first two characters
+    ASSERT_TRUE(typing.TypeAndEnd(o->CreatePropertyEditor(2, typing.Host(), nullptr, nullptr), "AB"));
     EXPECT_EQ(o->AddressText(), "AB");
-    address->SetText("");
+    ASSERT_TRUE(typing.TypeAndEnd(o->CreatePropertyEditor(2, typing.Host(), nullptr, nullptr), ""));
     EXPECT_EQ(RowText(o, 2), "");
     EXPECT_EQ(Lines([&](TStrings* s) { o->CheckConfiguration(s); }).back(),
               "Объект \"Радон Риц ID-6908 адрес \" - Не задан адрес прибора");
@@ -298,11 +306,8 @@ TEST_F(Radon, AddressAndSetpointEditors) {
     EXPECT_EQ(speed->ItemIndex(), 0);
     EXPECT_EQ(Lines([&](TStrings* s) { o->ListSetpoints(s, o->Param(0)); }),
               (std::vector<std::string>{"Уставка1", "Уставка2"}));
-    auto* edit = dynamic_cast<TEdit*>(o->CreateSetpointEditor(o->Param(0), 1, host.get(), nullptr, nullptr));
-    ASSERT_NE(edit, nullptr);
-    edit->SetText("2,25");
-    EXPECT_EQ(dev::GetU16(o->SetpointValues(), 3), 0); // stored when the edit ends
-    edit->OnExit(edit);
+    ASSERT_TRUE(
+        typing.TypeAndEnd(o->CreateSetpointEditor(o->Param(0), 1, typing.Host(), nullptr, nullptr), "2,25"));
     EXPECT_EQ(dev::GetU16(o->SetpointValues(), 3), 2250);
     host.reset();
     Application->ProcessMessages();

@@ -399,8 +399,11 @@ TEST_F(Ukpm, Editors) {
     auto* choice = dynamic_cast<TComboBox*>(o->CreateSetpointEditor(ts, 0, host.get(), nullptr, after));
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(choice->Text(), "Нет");
-    choice->SetText("2:4");
-    choice->OnChange(choice);
+    delete choice;
+    {
+        testsupport::EditorHost typing;
+        ASSERT_TRUE(typing.TypeAndEnd(o->CreateSetpointEditor(ts, 0, typing.Host(), nullptr, after), "2:4"));
+    }
     EXPECT_EQ(o->Records()[1]->Value[TUKPMItem::kTuCode], 19);
     EXPECT_EQ(done, 1);
     TParamItem* tit = o->ChannelsOf(TUKPMItem::Tit)[0];

@@ -6,6 +6,7 @@
 #include "Qbx530object.h"
 #include "Qbx540object.h"
 #include "Qbx570object.h"
+#include "editorhost.h"
 #include "extctrls.h"
 #include "fixture.h"
 #include "forms.h"
@@ -68,8 +69,9 @@ TEST_F(EditorTest, ConcentratorSpeedListAndBitPanel) {
     auto* edit = dynamic_cast<TEdit*>(obj->CreatePropertyEditor(2, host.get(), nullptr, nullptr));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->Text(), "1,2,3");
-    edit->SetText("9,8,7");
-    edit->OnChange(edit);
+    delete edit;
+    testsupport::EditorHost typing;
+    ASSERT_TRUE(typing.TypeAndEnd(obj->CreatePropertyEditor(2, typing.Host(), nullptr, nullptr), "9,8,7"));
     obj->GetPropertyText(2, text);
     EXPECT_EQ(text, "9,8,7");
     EXPECT_EQ(obj->CreatePropertyEditor(0, host.get(), nullptr, nullptr), nullptr);

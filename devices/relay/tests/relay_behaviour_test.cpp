@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "Relayobjects.h"
+#include "editorhost.h"
 #include "forms.h"
 #include "relayfixture.h"
 #include "stdctrls.h"
@@ -211,13 +212,11 @@ TEST_P(RelayBehaviour, PropertyEditors) {
     combo->OnChange(combo);
     EXPECT_EQ(RowText(o, 3), "36400");
     EXPECT_EQ(done, 1);
-    auto* edit = dynamic_cast<TEdit*>(o->CreatePropertyEditor(2, host.get(), nullptr, after));
-    ASSERT_NE(edit, nullptr);
-    edit->SetText("abc"); // raises the change event
+    testsupport::EditorHost typing;
+    ASSERT_TRUE(typing.TypeAndEnd(o->CreatePropertyEditor(2, typing.Host(), nullptr, after), "abc"));
     EXPECT_EQ(RowText(o, 2), "0");
-    edit->SetText("9");
+    ASSERT_TRUE(typing.TypeAndEnd(o->CreatePropertyEditor(2, typing.Host(), nullptr, after), "9"));
     EXPECT_EQ(RowText(o, 2), "9");
-    EXPECT_EQ(done, 3);
     const bool password = o->Setting(dev::Role::Password) != nullptr;
     EXPECT_EQ(o->CreatePropertyEditor(4, host.get(), nullptr, after) != nullptr, password);
     EXPECT_EQ(o->CreatePropertyEditor(5, host.get(), nullptr, after), nullptr);
