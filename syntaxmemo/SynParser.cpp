@@ -326,8 +326,8 @@ void TMPSyntaxParser::MergeRuns() {
             break;
         default: continue;
         }
-        // Absorbing stops after the piece that closes the run.
-        while (i + 1 < FTokens.size() && FTokens[i].Kind == own &&
+        // A closing piece does not end the run: two strings or comments side by side become one.
+        while (i + 1 < FTokens.size() &&
                (FTokens[i + 1].Kind == own || (end && FTokens[i + 1].Kind == end))) {
             const TMPSyntaxToken& a = FTokens[i + 1];
             FTokens[i].Length = std::uint16_t(a.Start + a.Length - FTokens[i].Start);

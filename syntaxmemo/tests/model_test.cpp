@@ -82,19 +82,45 @@ TEST(Tokenizer, HostClassifiesWordsWithPositionAndLine) {
     EXPECT_EQ(seen, (std::vector<std::string>{"mov@3:7", "r1@7:7"}));
 }
 
-TEST(Tokenizer, MergeJoinsSplitStringsAndComments) {
+struct MergeCase {
+    const char* Name;
+    const char* Line;
+    int Entry;
+    const char* Runs;
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.Name; }
+
+// A run goes on over every piece of its own kinds that follows, closing pieces included, and takes
+// the last one's kind.
+const MergeCase MergeCases[] = {
+    {"StringAndBlockComment", "x \"abc def\" { a b } y", 1, "x/1 \"abc def\"/3 { a b }/9 y/1"},
+    {"TwoStringsSideBySide", "\"a b\" \"c d\"", 1, "\"a b\" \"c d\"/3"},
+    {"WordBetweenStrings", "\"a b\" x \"c d\"", 1, "\"a b\"/3 x/1 \"c d\"/3"},
+    {"ClosedOneWordStringStartsNoRun", "\"a\" \"b c\"", 1, "\"a\"/3 \"b c\"/3"},
+    {"UnclosedString", "\"ab cd", 1, "\"ab cd/2"},
+    {"TwoBlockComments", "{ a } { b }", 1, "{ a } { b }/9"},
+    {"ContinuedBlockCommentAndAnOpenOne", "a } { b", 8, "a } { b/8"},
+    {"TwoSecondStyleComments", "(* a *) (* b *)", 1, "(* a *) (* b *)/11"},
+    {"BlockCommentThenString", "{ a } \"b c\"", 1, "{ a }/9 \"b c\"/3"},
+    {"InLineComment", "x // a b", 1, "x/1 // a b/7"},
+};
+
+class Merge : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(Merge, JoinsSplitStringsAndComments) {
+    const MergeCase& c = GetParam();
     TMPSyntaxAttributes attrs(nullptr);
     TMPSyntaxParser p;
-    const std::string line = "x \"abc def\" { a b } y";
-    p.Tokenize(line, 0, &attrs, 1);
+    p.Tokenize(c.Line, 0, &attrs, c.Entry);
     p.MergeRuns();
-    EXPECT_EQ(Runs(p, line), "x/1 \"abc def\"/3 { a b }/9 y/1");
-    // Two strings stay two: merging ends at the piece that closes the first.
-    const std::string two = "\"a b\" \"c d\"";
-    p.Tokenize(two, 0, &attrs, 1);
-    p.MergeRuns();
-    EXPECT_EQ(Runs(p, two), "\"a b\"/3 \"c d\"/3");
+    EXPECT_EQ(Runs(p, c.Line), c.Runs);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, Merge, testing::ValuesIn(MergeCases),
+                         [](const testing::TestParamInfo<MergeCase>& i) {
+                             return std::string(i.param.Name);
+                         });
 
 TEST(Tokenizer, MarkSelectionSplitsAndFlags) {
     TMPSyntaxAttributes attrs(nullptr);

@@ -1009,8 +1009,8 @@ TEST_F(MainWindow, ASavedWindowOpensInsideTheWorkArea) {
 }
 
 // Every page tab with an image index draws that image of ImageList1: its opaque pixels (those the
-// image gives alike on white and on black) stand somewhere inside the tab. The subprogram buttons
-// carry glyphs of the list's size.
+// image gives alike on white and on black) stand somewhere inside the tab, its page shown (a tab of
+// a back row lies partly under the front row). The subprogram buttons carry glyphs of the list's size.
 TEST_F(MainWindow, PageTabsDrawTheirImagesAndTheSubprogramButtonsHaveGlyphs) {
     ASSERT_EQ(m->pcMain->Images(), m->ImageList1);
     const int w = m->ImageList1->Width(), h = m->ImageList1->Height();
@@ -1036,6 +1036,7 @@ TEST_F(MainWindow, PageTabsDrawTheirImagesAndTheSubprogramButtonsHaveGlyphs) {
                 if (white.Canvas()->GetPixel(x, y) == black.Canvas()->GetPixel(x, y))
                     opaque.push_back({TPoint(x, y), white.Canvas()->GetPixel(x, y)});
         ASSERT_GT(opaque.size(), size_t(w * h / 8)) << "an image that is mostly see-through";
+        m->pcMain->SetActivePage(sheet);
         TBitmap paper;
         paper.SetSize(m->pcMain->Width(), m->pcMain->Height());
         m->pcMain->PaintTo(paper.Canvas());

@@ -407,14 +407,13 @@ int TGwCustomTabControl::TabLength(int Index) {
 
 // The face is centred between the straight edge and the middle of the slant, then moved away from
 // the slant as far as its outer corner needs: on side tabs with horizontal text the slant runs as
-// deep as the caption is long, and a face centred in the whole tab falls under it. A tab of a back
-// row shows all but the band the nearer row overlaps, so its face stands in the rest.
+// deep as the caption is long, and a face centred in the whole tab falls under it. On a back row
+// too the face is centred in the whole tab, though the nearer row covers part of it.
 TRect TGwCustomTabControl::CalcTabFaceRect(int Index) {
     TRect t = CalcTabRect(Index);
     int h = t.Height();
-    int shown = Tab(Index).Row > 0 ? std::clamp(h - FRowOverlap, 0, h) : h;
     TSize face = CalcFaceExtent(Index);
-    int dy = std::max(0, (shown - AcrossRow(face)) / 2);
+    int dy = std::max(0, (h - AcrossRow(face)) / 2);
     int left = t.Left, right = t.Right;
     if (FTabStyle == tsSingleSlant)
         right -= h / 2;
@@ -431,7 +430,7 @@ TRect TGwCustomTabControl::CalcTabFaceRect(int Index) {
         a += shift;
         b += shift;
     }
-    return CalcMapRect({a, t.Top + dy, b, t.Top + shown - dy});
+    return CalcMapRect({a, t.Top + dy, b, t.Bottom - dy});
 }
 
 int TGwCustomTabControl::FirstVisible() const {

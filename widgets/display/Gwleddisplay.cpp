@@ -84,7 +84,12 @@ std::array<TGlyph, 256> BuildFont() {
         f[c] = f[127];
     for (int c : {128, 133, 134, 145, 146, 153})
         f[c] = TGlyph{};
-    f[160] = TGlyph{}; // no-break space
+    // The control codes' own entries, as the font came: the block, but for four empty ones. A cell
+    // never shows them: every control code is drawn as the block itself (DrawDots).
+    for (int c = 0; c < 32; ++c)
+        f[c] = f[127];
+    for (int c : {6, 13, 20, 23})
+        f[c] = TGlyph{};
     return f;
 }
 

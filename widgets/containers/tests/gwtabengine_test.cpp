@@ -456,35 +456,54 @@ TEST(GwTabEngine, CardJoinsTheCurrentTab) {
     EXPECT_EQ(paper.At(150, 99), BlendColors(clBlack, clYellow, 15));
 }
 
-// A caption on a back row stands clear of the nearer row that overlaps it: it shows as many dark
-// pixels there as on the front row.
-TEST(GwTabEngine, BackRowCaptionsStandClearOfTheNearerRow) {
-    TStrip s;
+// A tab's face is centred in the whole tab on a back row too, though the nearer row covers part of
+// it: its caption and its image start as far below the tab's top edge as on the front row.
+TEST(GwTabEngine, BackRowFaceIsCentredInTheWholeTab) {
+    TStrip s(4);
     s.Tabs->SetBounds(0, 0, 100, 100);
     s.Tabs->SetMultiLine(true);
     s.Tabs->SetRowOverlap(15);
     s.Fixed(40, 30);
     s.Tabs->SetUseGradients(false);
+    s.Tabs->SetHotTrack(false);
     s.Tabs->SetColor(clWhite);
-    s.Tabs->GetTabCollection()->GetItem(0)->SetCaption("");
-    s.Tabs->GetTabCollection()->GetItem(1)->SetCaption("");
-    s.Tabs->GetTabCollection()->GetItem(2)->SetCaption("Wg");
-    auto dark = [&](int Select, int Row) {
+    s.Tabs->SetFlatColor(clWhite);
+    TImageList images(nullptr);
+    images.SetWidth(8);
+    images.SetHeight(8);
+    TBitmap red;
+    red.SetSize(8, 8);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(TRect{0, 0, 8, 8});
+    images.Add(&red, nullptr);
+    s.Tabs->SetImages(&images);
+    for (int i = 0; i < 4; ++i)
+        s.Tabs->GetTabCollection()->GetItem(i)->SetCaption(i == 2 ? "Wg" : "");
+    s.Tabs->GetTabCollection()->GetItem(2)->SetImageIndex(0);
+    // The first rows of caption ink and of the image in tab 2, from its top edge; tab 2 is never
+    // the current one.
+    auto tops = [&](int Select, int Row) {
         s.Tabs->SetTabIndex(Select);
         EXPECT_EQ(s.Tabs->Tab(2).Row, Row);
         TPaper paper(100, 100);
         s.Tabs->PaintTo(paper.Canvas());
-        int n = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x) {
+        const TRect r = s.Tabs->TabRect(2);
+        int ink = r.Bottom, image = r.Bottom;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left + 2; x < r.Right - 2; ++x) {
                 const TColor c = ColorToRGB(paper.At(x, y));
-                n += GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80;
+                if (c == clRed)
+                    image = std::min(image, y);
+                else if (GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80)
+                    ink = std::min(ink, y);
             }
-        return n;
+        return std::vector<int>{ink - r.Top, image - r.Top};
     };
-    const int front = dark(2, 0);
-    EXPECT_GT(front, 0);
-    EXPECT_EQ(dark(1, 1), front);
+    const std::vector<int> front = tops(3, 0);
+    EXPECT_LT(front[0], 15);
+    EXPECT_EQ(front[1], 11);
+    EXPECT_EQ(tops(0, 1), front);
+    s.Tabs->SetImages(nullptr);
 }
 
 // Far rows first with their card, then the near row's other tabs, the current tab, and last the

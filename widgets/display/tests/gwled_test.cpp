@@ -35,12 +35,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, GwLEDFont,
                                            TGlyphCase{192, {0x1E, 0xA8, 0x68, 0x28, 0x1E}}),
                          [](const auto& info) { return "Code" + std::to_string(info.param.Code); });
 
+// Every entry, the control codes' too; the no-break space (160) has dots like its neighbours.
 TEST(GwLEDFont, BlankCodesHaveNoDotsAndTheRestHave) {
-    const std::vector<int> blank{32, 128, 133, 134, 145, 146, 153};
-    for (int c = 32; c < 256; ++c) {
+    const std::vector<int> blank{6, 13, 20, 23, 32, 128, 133, 134, 145, 146, 153};
+    for (int c = 0; c < 256; ++c) {
         const std::uint8_t* g = GwLEDGlyph(std::uint8_t(c));
         const bool lit = g[0] | g[1] | g[2] | g[3] | g[4];
-        const bool isBlank = std::find(blank.begin(), blank.end(), c) != blank.end() || c == 160;
+        const bool isBlank = std::find(blank.begin(), blank.end(), c) != blank.end();
         EXPECT_EQ(lit, !isBlank) << "code " << c;
         for (int k = 0; k < 5; ++k)
             EXPECT_EQ(g[k] & 1, 0) << "code " << c << " uses the unused bit";
@@ -75,11 +76,14 @@ TEST(GwLEDDisplay, ThirtyPixelsHighGivesThreePixelDotsAndCellsOf18By21) {
 
 TEST(GwLEDDisplay, ControlCharactersShowTheBlockAndAlignmentPlacesTheText) {
     TLedFixture f;
-    f.Led.SetCaption(std::string("\x01", 1));
+    // 6 is one of the control codes whose own entry is empty.
+    f.Led.SetCaption(std::string("\x01\x06", 2));
     f.Paint();
-    EXPECT_TRUE(f.Lit(0, 1, 1));
-    EXPECT_FALSE(f.Lit(0, 0, 1));
-    EXPECT_FALSE(f.Lit(0, 1, 0));
+    for (int x : {0, 18}) {
+        EXPECT_TRUE(f.Lit(x, 1, 1)) << "cell at " << x;
+        EXPECT_FALSE(f.Lit(x, 0, 1)) << "cell at " << x;
+        EXPECT_FALSE(f.Lit(x, 1, 0)) << "cell at " << x;
+    }
     f.Led.SetCaption("!");
     f.Led.SetAlignment(taRightJustify);
     f.Paint();
