@@ -217,7 +217,14 @@ int RecordCall(RecOp op, LORHANDLE table, void* buf, uint32_t bufCap) {
             ok = op == RecOp::First ? NextRecord(*t, &k, 1, out) : PrevRecord(*t, &k, 1, out);
             break;
         }
-        case RecOp::Delete: ok = DeleteRecord(*t, g_key, in.klen, out); break;
+        case RecOp::Delete:
+            // The answer's key is the key given: a record whose data the caller's block cannot
+            // take is refused before it is removed, and stays stored.
+            if (6 + uint64_t(in.klen) > bufCap)
+                return 0;
+            out.maxData = uint32_t(std::min<uint64_t>(out.maxData, bufCap - 6 - in.klen));
+            ok = DeleteRecord(*t, g_key, in.klen, out);
+            break;
         case RecOp::Seek: ok = SeekRecord(*t, g_key, in.klen, out); break;
         case RecOp::Next: ok = NextRecord(*t, g_key, in.klen, out); break;
         case RecOp::Prev: ok = PrevRecord(*t, g_key, in.klen, out); break;

@@ -107,7 +107,7 @@ const ErrorCase kErrors[] = {
     {"push mem q", true}, {"def", false},       {"do", false},
     {"act", false},       {"mov", false},       {"addi", false},
     {"subi", false},      {"ldi", false},       {"gotoa", false},
-    {"gotonp", false},
+    {"gotonp", false},    {"push #256", true},
 };
 
 class AssemblerError : public testing::TestWithParam<ErrorCase> {};

@@ -21,6 +21,15 @@ void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.line << '"'; }
 // Variables a = 1, b = 2, c = 3; subprogram "callee" has id 1.
 const Case kCases[] = {
     {"do print", 1, {1}, "do print"},
+    {"do gtime", 1, {2}, "do gtime"},
+    {"do wparam", 1, {3}, "do wparam"},
+    {"do cparam", 1, {4}, "do cparam"},
+    {"do rparam", 1, {5}, "do rparam"},
+    {"do pollcmd", 1, {6}, "do pollcmd"},
+    {"do logmsg", 1, {7}, "do logmsg"},
+    {"do makecrc16", 1, {8}, "do makecrc16"},
+    {"do makeqbxcrc", 1, {9}, "do makeqbxcrc"},
+    {"do itoa", 1, {10}, "do itoa"},
     {"do pollcmdx", 1, {11}, "do pollcmdx"},
     {"do nosuch", 1, {0}, "do 0"},
     {"def a", 2, {1, 8, 0}, "def a"},
@@ -36,6 +45,7 @@ const Case kCases[] = {
     {"push 5 300", 3, {5, 0, 0, 0, 44}, "push 5 44"},
     {"push a", 25, {1}, "push a"},
     {"push A", 25, {1}, "push a"},
+    {"push #255", 25, {255}, "push #255"},
     {"push a 3", 40, {1, 3, 0, 8, 0}, "push a 3"},
     {"push a 3 2", 40, {1, 3, 0, 2, 0}, "push a 3 2"},
     {"push a 3 c", 42, {1, 3, 0, 3}, "push a 3 c"},

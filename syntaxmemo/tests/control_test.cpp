@@ -139,6 +139,15 @@ const TMods Ctrl = inputkit::Ctrl;
 const TMods Shift = inputkit::Shift;
 const TMods CtrlShift = inputkit::Ctrl | inputkit::Shift;
 
+// Lines "10" … "49", taller than the view of 12 rows: a page step is 11 lines.
+std::string TallText(const char* separator) {
+    std::string text;
+    for (int i = 10; i < 50; ++i)
+        text += (i > 10 ? separator : "") + std::to_string(i);
+    return text;
+}
+const std::string kTall = TallText("\r\n"), kTallAfter = TallText("|");
+
 const KeyCase KeyCases[] = {
     {"RightPassesTheEnd", "ab", 2, 0, Key::Right, None, "ab", 3, 0, ""},
     {"LeftStopsAtZero", "ab", 0, 0, Key::Left, None, "ab", 0, 0, ""},
@@ -159,12 +168,19 @@ const KeyCase KeyCases[] = {
     {"TabAtColumnFive", "abcde", 5, 0, Key::Tab, None, "abcde   ", 8, 0, ""},
     {"TabAtColumnEight", "abcdefgh", 8, 0, Key::Tab, None, "abcdefgh    ", 12, 0, ""},
     {"BackspaceInsideLine", "abc", 2, 0, Key::Backspace, None, "ac", 1, 0, ""},
+    {"BackspaceAtTheLineEnd", "abc\r\nde", 3, 0, Key::Backspace, None, "ab|de", 2, 0, ""},
     {"BackspaceJoinsLineAbove", "ab\r\ncd", 0, 1, Key::Backspace, None, "abcd", 2, 0, ""},
     {"BackspaceAtTextStartDoesNothing", "ab\r\ncd", 0, 0, Key::Backspace, None, "ab|cd", 0, 0, ""},
     {"BackspaceBelowFoldDoesNothing", "{<-}a\r\n{>>}b\r\ncd", 0, 2, Key::Backspace, None, "a|b|cd", 0, 2, ""},
     {"BackspacePastTheEndOnlyMoves", "ab\r\ncd", 5, 0, Key::Backspace, None, "ab|cd", 4, 0, ""},
     {"DeleteJoins", "ab\r\ncd", 2, 0, Key::Delete, None, "abcd", 2, 0, ""},
     {"ReturnSplits", "abcd", 2, 0, Key::Return, None, "ab|cd", 0, 1, ""},
+    {"PageDownStepsAPage", kTall.c_str(), 1, 20, Key::PageDown, None, kTallAfter.c_str(), 1, 31, ""},
+    {"PageUpStepsAPage", kTall.c_str(), 1, 20, Key::PageUp, None, kTallAfter.c_str(), 1, 9, ""},
+    {"ShiftPageDownSelects", kTall.c_str(), 1, 20, Key::PageDown, Shift, kTallAfter.c_str(), 1, 31,
+     "0\r\n31\r\n32\r\n33\r\n34\r\n35\r\n36\r\n37\r\n38\r\n39\r\n40\r\n4"},
+    {"ShiftPageUpSelects", kTall.c_str(), 1, 20, Key::PageUp, Shift, kTallAfter.c_str(), 1, 9,
+     "9\r\n20\r\n21\r\n22\r\n23\r\n24\r\n25\r\n26\r\n27\r\n28\r\n29\r\n3"},
     {"F5MakesASection", "ab\r\ncd", 1, 0, Key::F(5), None, "ab||cd", 0, 0, ""},
 };
 

@@ -321,6 +321,10 @@ TEST(LineStore, UntitledNamesCountUpAndOffsetsCountLineBreaksAsTwo) {
     int x = 0, y = 0;
     core.Lines()->PositionOfOffset(5, x, y);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(1, 1));
+    core.Lines()->PositionOfOffset(4, x, y); // the start of a line, right after a line break
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(0, 1));
+    core.Lines()->PositionOfOffset(9, x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(0, 2));
     EXPECT_EQ(core.Lines()->OffsetOfPosition(2, 1), 10);
     core.Lines()->PositionOfOffset(999, x, y);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(1, 2));

@@ -114,6 +114,19 @@ TEST(LorToft, RecordSizeLimits) {
     EXPECT_THROW(empty.ReadFromTable(packed.data()), std::exception);
     EXPECT_EQ(empty.RSAVE(), 0); // no table
     EXPECT_EQ(empty.RZAP(), 0);
+    // A delete hands back a record that exactly fills the cursor's block; one byte more and the
+    // record stays stored.
+    struct Answer {
+        uint32_t dataLen;
+        int result;
+    } answers[] = {{TOFT::BufSize - 6 - 4, 1}, {TOFT::BufSize - 6 - 4 + 1, 0}};
+    for (const Answer& a : answers) {
+        ASSERT_TRUE(Call(SaveRec, c.Table, "kkkk", nullptr, std::string(a.dataLen, 'e'))) << a.dataLen;
+        c.set.LenDat = 0;
+        EXPECT_EQ(c.RDEL(), a.result) << a.dataLen;
+        EXPECT_EQ(c.set.LenDat, a.result ? a.dataLen : 0) << a.dataLen;
+        EXPECT_EQ(c.COUNT(), a.result ? 0u : 1u) << a.dataLen;
+    }
     CloseBase(b);
 }
 

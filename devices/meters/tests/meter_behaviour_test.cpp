@@ -283,13 +283,19 @@ TEST_F(MeterTest, SetPointsRefusedWhereAnotherChannelHoldsTheirAddress) {
 }
 
 // A held address is a problem of the configuration: while problems are collected (a load collects
-// them) both refusals, of a binding and of set points, are listed there and no box is shown.
+// them) both refusals, of a binding and of set points, are listed there and no box is shown. The
+// holders belong to another meter and are named otherwise, so each message names the holder.
 TEST_F(MeterTest, HeldAddressRefusalsGoToCollectedProblems) {
     auto* o = dynamic_cast<TSet4TMItem*>(Add(TSet4TMItem::Def));
     ASSERT_NE(o, nullptr);
-    o->BindParam(500, 3, o->Param(0));
+    auto* holder = dynamic_cast<TMercury230Item*>(Add(TMercury230Item::Def));
+    ASSERT_NE(holder, nullptr);
+    holder->BindParam(500, 3, holder->Param(0));
+    holder->SetSetpointValue(holder->Param(0), 0, "1");
+    ASSERT_TRUE(dev::SameAddress(holder->SetpointValue(0), 16, 3));
+    ASSERT_NE(holder->SetpointValue(0)->Name, o->SetpointValue(1)->Name);
+    ASSERT_NE(holder->Param(0)->Name, o->Param(1)->Name);
     o->BindParam(501, 3, o->Param(1));
-    o->SetSetpointValue(o->Param(0), 0, "1");
     std::vector<std::string> problems;
     TProblemSink old =
         SetConfigurationProblemSink([&](const std::string& text) { problems.push_back(text); });
@@ -297,10 +303,10 @@ TEST_F(MeterTest, HeldAddressRefusalsGoToCollectedProblems) {
     o->BindParam(500, 3, o->Param(1));
     SetConfigurationProblemSink(std::move(old));
     EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
-    const std::string held = "Адрес 16:3 уже занят каналом \"" + o->SetpointValue(0)->Name + "\". ";
+    const std::string held = "Адрес 16:3 уже занят каналом \"" + holder->SetpointValue(0)->Name + "\". ";
     EXPECT_EQ(problems, (std::vector<std::string>{
                             held + "Уставки канала \"" + o->Param(1)->Name + "\" не включены.",
-                            "Адрес 500:3 уже занят каналом \"" + o->Param(0)->Name + "\". Канал \"" +
+                            "Адрес 500:3 уже занят каналом \"" + holder->Param(0)->Name + "\". Канал \"" +
                                 o->Param(1)->Name + "\" не перепривязан.",
                         }));
     EXPECT_TRUE(dev::SameAddress(o->Param(1), 501, 3));

@@ -182,20 +182,66 @@ TEST_P(CellTest, IndexTableNamingASettingsChannelAdoptsNothing) {
     EXPECT_EQ(Channels().size(), count);
 }
 
-using CellIds = QbxTest;
+// A subprogram stored under a reserved id before the object is made. The QBX-530 reserves id 50 + slot.
+struct ReservedCase {
+    int code;
+    uint16_t id;
+    const char* name; // the subprogram the id is reserved for; null: the class reserves no ids
+};
+
+void PrintTo(const ReservedCase& c, std::ostream* os) { *os << "type code " << c.code << ", id " << c.id; }
+
+const ReservedCase kReserved[] = {
+    {7, 50, "qbx530_prepareMessage"},
+    {7, 51, "qbx530_parseAnswer"},
+    {7, 52, "qbx530_parseMessage"},
+    {7, 53, "qbx530_getAddress"},
+    {7, 54, "qbx530_makeCRC"},
+    {7, 55, "qbx530_makeControl"},
+    {8, 50, nullptr},
+    {8, 51, nullptr},
+    {8, 52, nullptr},
+    {8, 53, nullptr},
+    {8, 54, nullptr},
+    {8, 55, nullptr},
+};
+
+class CellIds : public QbxTest, public ::testing::WithParamInterface<ReservedCase> {
+protected:
+    bool UsesId(TQbxCellItem* o, uint16_t id) {
+        for (int k = 0; k < 6; ++k)
+            if (o->SlotId(k) == id)
+                return true;
+        return false;
+    }
+};
 
 // An unnamed subprogram under a reserved id is taken over; a named one is not.
-TEST_F(CellIds, ReservedIdsAreTakenOverOnlyWhileUnnamed) {
-    ASSERT_NE(cm->CreateSubprogramWithId(50), nullptr);
-    T_Action* named = cm->CreateSubprogramWithId(51);
-    named->SetName("mine");
-    auto* obj = Add<TQbx530Item>(7);
-    EXPECT_EQ(obj->SubprogramId(0), 50);
-    EXPECT_EQ(cm->Actions->ById(50)->Name(), "qbx530_prepareMessage");
-    EXPECT_NE(obj->SubprogramId(1), 51);
-    EXPECT_EQ(named->Name(), "mine");
-    EXPECT_EQ(obj->CommandAt(0)->Prepare, 50);
+TEST_P(CellIds, ReservedIdsAreTakenOverOnlyWhileUnnamed) {
+    const ReservedCase& c = GetParam();
+    T_Action* held = cm->CreateSubprogramWithId(c.id);
+    ASSERT_NE(held, nullptr);
+    const std::string unnamed = held->Name();
+    auto* obj = Add<TQbxCellItem>(c.code);
+    ASSERT_NE(obj, nullptr);
+    if (c.name) {
+        EXPECT_EQ(obj->SubprogramId(c.id - 50), c.id);
+        EXPECT_EQ(held->Name(), c.name);
+    } else {
+        EXPECT_FALSE(UsesId(obj, c.id));
+        EXPECT_EQ(held->Name(), unnamed);
+    }
+    EXPECT_EQ(obj->CommandAt(0)->Prepare, obj->SubprogramId(0));
+    held->SetName("mine");
+    auto* next = Add<TQbxCellItem>(c.code);
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(UsesId(next, c.id));
+    EXPECT_EQ(held->Name(), "mine");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ids, CellIds, ::testing::ValuesIn(kReserved), [](const auto& info) {
+    return (info.param.code == 7 ? "Qbx530Id" : "Qbx550Id") + std::to_string(info.param.id);
+});
 
 INSTANTIATE_TEST_SUITE_P(Cells, CellTest, ::testing::ValuesIn(kCells),
                          [](const auto& info) { return info.param.code == 7 ? "Qbx530" : "Qbx550"; });
