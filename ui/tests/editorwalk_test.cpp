@@ -5,8 +5,11 @@
 // made too large, and values that fit, key by key, the edit ended by Enter and by a click
 // elsewhere. After each edit the row shows what was typed, or one message came and the whole
 // configuration is as it was, or the object ignores the text by design (the exceptions below, each
-// with its reason). A walk that types into fewer editors than the object offers, or a set-up that
-// leaves a channel count at 0, fails too: a walk of nothing passes every check above.
+// with its reason). A walk that types into other editors than the object must offer at a place, or
+// a set-up that leaves a channel count at 0, fails too: a walk of nothing passes every check above.
+// What an object must offer is read from what it says, not from the editors it builds: the rows it
+// lists at each place, its device description's editor of each property row, the channels whose
+// values it shows as editable, less the rows listed below as shown only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Configmanager.h"
@@ -287,6 +291,7 @@ const char* PlaceName(Place p) {
     return "";
 }
 constexpr int kValueColumn = 4;
+constexpr int kDepthColumn = 7;
 constexpr int kChannelRows = 8;
 
 // One text typed at a place, as the exceptions judge it.
@@ -385,6 +390,50 @@ const ByDesign* ByDesignAt(const char* tag, Place place, const std::string& row,
     return nullptr;
 }
 
+// Rows an object lists without a typed editor, where no device description says so: a choice, a
+// button, a box per bit, or a value only shown. Each holds only while the walk finds no typed editor
+// there.
+struct ShownOnly {
+    const char* tag; // device type; null for every type
+    Place place;
+    const char* row; // the row's name; a set point's own name
+    const char* reason;
+};
+
+const ShownOnly kShownOnly[] = {
+    {nullptr, Place::Property, "Идентификатор", "the object's number, shown"},
+    {"USEROBJ", Place::Property, "Обработка сообщений", "a choice among the subprograms"},
+    {"USEROBJ", Place::Command, "Команды опроса", "a choice of the command the rows below show"},
+    {"USEROBJ", Place::Command, "Индентификатор", "the chosen command's number, shown"},
+    {"LOGBOOK", Place::Property, "Кол-во записей журнала", "the journal's depth, shown"},
+    {"QBX510", Place::Property, "Обработка сообщений", "a choice of Да or Нет"},
+    {"QBX510", Place::Property, "Скорость по СОМ1", "a choice among the port's speeds"},
+    {"QBX510", Place::Property, "Скорость по СОМ2", "a choice among the port's speeds"},
+    {"QBX510", Place::Property, "Инверсия ТC/ДТКЗ", "a box per input"},
+    {"QBX510", Place::Property, "Инверсия ТУ", "a box per output"},
+    {"QBX510", Place::Property, "Режим ТУ-1", "a choice of the output's mode"},
+    {"QBX510", Place::Property, "Режим ТУ-2", "a choice of the output's mode"},
+    {"QBX510", Place::Property, "Режим ТУ-3", "a choice of the output's mode"},
+    {"QBX510", Place::Property, "Режим ТУ-4", "a choice of the output's mode"},
+    {"QBX510", Place::Setpoint, "Режим", "a choice of the input's mode"},
+    {"QBX510", Place::Setpoint, "Управление", "a choice of the input's control"},
+    {"QBX520", Place::Property, "Расписание", "a button that opens the schedule form"},
+    {"QBX520", Place::Property, "Сигнал режима управления", "a choice among the signals"},
+    {"QBX540", Place::Setpoint, "Тип преобразователя", "a choice among the converters"},
+    {nullptr, Place::Setpoint, "Тип аналогового канала", "a choice among the analog types"},
+    {"QBX530", Place::Setpoint, "Управление", "a choice of the control; none on a channel that is no input"},
+    {"QBX550", Place::Setpoint, "Управление", "a choice of the control; none on a channel that is no input"},
+    {"UZA10A2", Place::Setpoint, "Управление", "a choice of the relay"},
+    {"ZNAK", Place::Setpoint, "Управление", "a choice of the control"},
+    {"ZNAK_X", Place::Setpoint, "Управление", "a choice of the control"},
+};
+
+bool IsShownOnly(const char* tag, Place place, const std::string& row) {
+    return std::any_of(std::begin(kShownOnly), std::end(kShownOnly), [&](const ShownOnly& i) {
+        return (!i.tag || std::string(tag) == i.tag) && i.place == place && row == i.row;
+    });
+}
+
 // The device type under walk, by its menu entry.
 struct MenuType {
     int code;
@@ -444,6 +493,8 @@ protected:
         int row;          // property, command or set-point row; a channel's row of the grid
         int channel = -1; // place among the object's channels
         std::string name = {};
+        // The row's own name: the property's, command's or set point's; a grid row's number.
+        std::string label = {};
     };
 
     // What one edit came to.
@@ -613,49 +664,108 @@ protected:
         return masked;
     }
 
-    // Every place that holds a typed editor. Rows the object builds alike share a shape: poll
-    // commands opening on the same mode, channels whose names, kinds, widths and cells open alike up
-    // to the numbers in them. The first of each shape gets every text; the others the telling ones.
+    // Every row the object lists at a place: the period node of its tree, its property and
+    // poll-command rows, each channel's grid rows and its set points (as many as it counts where it
+    // names fewer).
+    std::vector<Cell> Listed(Place place) {
+        std::vector<Cell> cells;
+        const std::vector<TParamItem*> channels = Channels();
+        switch (place) {
+        case Place::Tree:
+            cells.push_back({place, 0, -1, fPeriodNode->GetText(), fPeriodNode->GetText()});
+            break;
+        case Place::Property:
+        case Place::Command: {
+            const std::vector<std::string> names = Names(place);
+            for (int r = 0; r < static_cast<int>(names.size()); ++r)
+                cells.push_back({place, r, -1, names[r], names[r]});
+            break;
+        }
+        case Place::Cell:
+            for (int k = 0; k < static_cast<int>(channels.size()); ++k)
+                for (int row = 0; row < kChannelRows; ++row)
+                    cells.push_back({place, row, k,
+                                     "\"" + channels[k]->Name + "\" row " + std::to_string(row),
+                                     std::to_string(row)});
+            break;
+        case Place::Setpoint:
+            for (int k = 0; k < static_cast<int>(channels.size()); ++k) {
+                std::vector<std::string> names = SetpointNames(channels[k]);
+                for (int n = static_cast<int>(names.size()); n < object->GetSetpointCount(channels[k]); ++n)
+                    names.push_back("set point " + std::to_string(n + 1));
+                for (int n = 0; n < static_cast<int>(names.size()); ++n)
+                    cells.push_back({place, n, k, "\"" + channels[k]->Name + "\" " + names[n], names[n]});
+            }
+            break;
+        }
+        return cells;
+    }
+
+    // Whether the object must offer a typed editor at a row, by what it says of the row rather than
+    // by building one: a device's description of its property rows, the grid's value and RAM-depth
+    // columns (the value where the object shows an editable one), every other row unless it is
+    // shown only.
+    bool MustOffer(const Cell& c) {
+        auto* engine = dynamic_cast<TDeviceEngine*>(object);
+        const size_t k = static_cast<size_t>(c.row - 2);
+        TParamItem* p = ChannelOf(c);
+        std::string value;
+        switch (c.place) {
+        case Place::Tree: return true;
+        case Place::Property:
+            if (engine && c.row >= 2 && k < engine->Def().Properties.size() &&
+                c.label == engine->Def().Properties[k].caption)
+                return Typed(engine->Def().Properties[k].editor);
+            break;
+        case Place::Command: break;
+        case Place::Cell:
+            if (c.row == kValueColumn && p->ValueEditable)
+                object->GetParamValueText(p, value);
+            return c.row == kDepthColumn || !value.empty();
+        case Place::Setpoint: break;
+        }
+        return !IsShownOnly(GetParam().tag, c.place, c.label);
+    }
+
+    // Every row that holds a typed editor, place by place. Rows the object builds alike share a
+    // shape: poll commands opening on the same mode, channels whose names, kinds, widths and cells
+    // open alike up to the numbers in them. The first of each shape gets every text; the others the
+    // telling ones.
     std::vector<Cell> Cells(std::vector<bool>& full) {
+        const std::vector<TParamItem*> channels = Channels();
+        std::vector<std::string> shapes;
+        for (TParamItem* p : channels)
+            shapes.push_back(Masked(p->Name) + "|" + IntToStr(p->ParamType) + "|" + IntToStr(p->Kind) + "|" +
+                             IntToStr(p->BitWidth()) + "|" + IntToStr(p->RamDepth));
+        // The object's own rows first, then channel by channel its grid rows and set points.
+        std::vector<Cell> rows;
+        for (Place place : kPlaces)
+            for (Cell& c : Listed(place))
+                rows.push_back(std::move(c));
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Cell& a, const Cell& b) { return a.channel < b.channel; });
+        std::vector<std::pair<Cell, std::string>> typed; // with its opening text
+        for (Cell& c : rows) {
+            std::string text;
+            const bool open = Opening(c, text);
+            if (c.channel >= 0)
+                shapes[c.channel] += "|" + c.label + Masked(text);
+            if (open)
+                typed.emplace_back(std::move(c), text);
+        }
+        std::set<std::string> seen, commands;
+        std::vector<bool> first;
+        for (const std::string& shape : shapes)
+            first.push_back(seen.insert(shape).second);
         std::vector<Cell> cells, last;
         std::vector<bool> lastFull;
-        auto add = [&](Cell c, bool whole) {
+        for (auto& [c, text] : typed) {
+            const bool whole = c.channel >= 0              ? first[c.channel]
+                               : c.place == Place::Command ? commands.insert(Masked(text)).second
+                                                           : true;
             const bool late = fLast.count({c.place, c.row}) != 0;
             (late ? last : cells).push_back(std::move(c));
             (late ? lastFull : full).push_back(whole);
-        };
-        std::string text;
-        if (Opening({Place::Tree, 0}, text))
-            add({Place::Tree, 0, -1, fPeriodNode->GetText()}, true);
-        for (Place place : {Place::Property, Place::Command}) {
-            const std::vector<std::string> names = Names(place);
-            std::set<std::string> shapes;
-            for (int r = 0; r < static_cast<int>(names.size()); ++r)
-                if (Opening({place, r}, text))
-                    add({place, r, -1, names[r]},
-                        place == Place::Property || shapes.insert(Masked(text)).second);
-        }
-        std::set<std::string> shapes;
-        const std::vector<TParamItem*> channels = Channels();
-        for (int k = 0; k < static_cast<int>(channels.size()); ++k) {
-            TParamItem* p = channels[k];
-            std::string shape = Masked(p->Name) + "|" + IntToStr(p->ParamType) + "|" + IntToStr(p->Kind) +
-                                "|" + IntToStr(p->BitWidth()) + "|" + IntToStr(p->RamDepth);
-            std::vector<Cell> own;
-            for (int row = 0; row < kChannelRows; ++row) {
-                if (Opening({Place::Cell, row, k}, text))
-                    own.push_back({Place::Cell, row, k, "\"" + p->Name + "\" row " + std::to_string(row)});
-                shape += "|" + std::to_string(row) + Masked(text);
-            }
-            const std::vector<std::string> setpoints = SetpointNames(p);
-            for (int n = 0; n < static_cast<int>(setpoints.size()); ++n) {
-                if (Opening({Place::Setpoint, n, k}, text))
-                    own.push_back({Place::Setpoint, n, k, "\"" + p->Name + "\" " + setpoints[n]});
-                shape += "|" + setpoints[n] + Masked(text);
-            }
-            const bool whole = shapes.insert(shape).second;
-            for (Cell& c : own)
-                add(std::move(c), whole);
         }
         cells.insert(cells.end(), last.begin(), last.end());
         full.insert(full.end(), lastFull.begin(), lastFull.end());
@@ -773,47 +883,6 @@ protected:
         }
     }
 
-    // The typed editors the object offers, by place: every row it lists where it asks the kit for one
-    // (its property and poll-command rows, its channels' grid rows and set points, as many set points
-    // as it counts where it lists fewer). Counted through a kit that builds nothing, apart from the
-    // walk's cells, so that a walk that misses some of them cannot pass on what it never typed into.
-    std::map<Place, int> Offered() {
-        std::map<Place, int> offered;
-        Place place = Place::Tree;
-        const TEditorKit recording = SetEditorKit({});
-        TEditorKit counting = recording;
-        counting.Build = [&](TWinControl*, TEditorDef built, TNotifyEvent) -> TWinControl* {
-            offered[place] += Typed(built.Kind) ? 1 : 0;
-            return nullptr;
-        };
-        SetEditorKit(counting);
-        TWinControl* host = fHost->Host();
-        object->CreateTreeEditor(fPeriodNode, host);
-        TStringList names;
-        place = Place::Property;
-        object->GetPropertyNames(&names);
-        for (int r = 0; r < names.Count(); ++r)
-            object->CreatePropertyEditor(r, host, nullptr, nullptr);
-        place = Place::Command;
-        object->GetPollCommandNames(&names);
-        for (int r = 0; r < names.Count(); ++r)
-            object->CreateCommandModeEditor(r, host, nullptr, nullptr);
-        for (ELEM* e = cm->Channels.Oldest; e; e = e->Newer) {
-            auto* p = static_cast<TParamItem*>(e);
-            if (p->Owner != object)
-                continue;
-            place = Place::Cell;
-            for (int row = 0; row < kChannelRows; ++row)
-                CreateChannelPropertyEditor(p, row, host, nullptr, nullptr);
-            place = Place::Setpoint;
-            object->ListSetpoints(&names, p);
-            for (int n = 0; n < std::max(names.Count(), object->GetSetpointCount(p)); ++n)
-                object->CreateSetpointEditor(p, n, host, nullptr, nullptr);
-        }
-        SetEditorKit(recording);
-        return offered;
-    }
-
     // Once set up, no channel count (an editor applied when the edit ends, as it makes or frees
     // channels) is left at 0: the channels it makes would never be walked.
     void ExpectCountsRaised() {
@@ -847,19 +916,35 @@ protected:
             fPeriodItems = LastBuilt().Items;
             delete editor;
         }
-        std::map<Place, int> offered = Offered(), walked;
+        // What the object must offer, taken before the walk, whose edits may change what it lists.
+        std::map<Place, std::vector<std::pair<Cell, bool>>> listed;
+        std::map<Place, int> due, walked;
+        for (Place place : kPlaces)
+            for (Cell& c : Listed(place)) {
+                const bool must = MustOffer(c);
+                due[place] += must ? 1 : 0;
+                listed[place].emplace_back(std::move(c), must);
+            }
         std::vector<bool> full;
         const std::vector<Cell> cells = Cells(full);
+        std::set<std::tuple<Place, int, int>> walkedRows;
         for (size_t i = 0; i < cells.size(); ++i) {
             ++editors;
             ++walked[cells[i].place];
+            walkedRows.insert({cells[i].place, cells[i].channel, cells[i].row});
             WalkCell(cells[i], full[i]);
         }
         EXPECT_GT(editors, 0) << GetParam().tag << ": no editor walked";
-        for (Place place : kPlaces)
-            EXPECT_EQ(walked[place], offered[place])
+        for (Place place : kPlaces) {
+            std::string rows;
+            for (const auto& [c, must] : listed[place])
+                if (must != (walkedRows.count({c.place, c.channel, c.row}) != 0))
+                    rows += std::string("\n      ") + (must ? "due, not walked: " : "walked, not due: ") +
+                            Utf8(c.name);
+            EXPECT_EQ(walked[place], due[place])
                 << GetParam().tag << ": " << walked[place] << " " << PlaceName(place)
-                << " editors walked, of the " << offered[place] << " the object offers";
+                << " editors walked, of the " << due[place] << " the object must offer" << rows;
+        }
         fHost->Host()->OnExit = nullptr;
         fPeriodNode = nullptr;
     }

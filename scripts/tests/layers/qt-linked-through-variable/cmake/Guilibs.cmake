@@ -1,0 +1,3 @@
+set(GUI_LIBS Qt6::Widgets)
+list(APPEND GUI_LIBS Qt6::Gui)
+set(TABLE_VIEW_LIBS ${GUI_LIBS})

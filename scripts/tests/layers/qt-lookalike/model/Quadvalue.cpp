@@ -1,0 +1,3 @@
+#include <quadmath.h>
+#include <sys/queue.h>
+#include <qstring.h>
