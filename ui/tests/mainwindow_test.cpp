@@ -740,16 +740,6 @@ const NewChannelFieldCase kNewChannelFields[] = {
 INSTANTIATE_TEST_SUITE_P(NewChannels, NewChannelField, ::testing::ValuesIn(kNewChannelFields),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The control's rectangle on the screen, and its client area's.
-TRect ScreenBounds(TControl* c) {
-    TPoint p = c->Parent()->ClientToScreen(TPoint(c->Left(), c->Top()));
-    return TRect(p.x, p.y, p.x + c->Width(), p.y + c->Height());
-}
-TRect ScreenClient(TControl* c) {
-    TPoint p = c->ClientToScreen(TPoint(0, 0));
-    return TRect(p.x, p.y, p.x + c->ClientWidth(), p.y + c->ClientHeight());
-}
-
 // With the message window docked under the pages, the load tab's log shrinks into the room left
 // below the link controls instead of covering them.
 TEST_F(MainWindow, TheLoadTabsLogStaysBelowTheLinkControls) {
