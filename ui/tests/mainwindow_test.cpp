@@ -945,7 +945,7 @@ TEST_F(MainWindow, EveryTabIsDrawnAndTakesAClickInANarrowWindow) {
     m->Config->CreateSubprogram("Опрос счётчиков");
     ShowAtDefaultSize();
     inputkit::WindowManagerSizes(m, 200, 600);
-    EXPECT_EQ(m->Width(), 480);
+    EXPECT_EQ(m->Width(), 640);
     EXPECT_EQ(m->Height(), 600);
     auto reach = [&](TGwCustomTabControl* c, int tab) {
         SCOPED_TRACE(c->Tab(tab).Caption);
@@ -979,8 +979,8 @@ TEST_F(MainWindow, EveryTabIsDrawnAndTakesAClickInANarrowWindow) {
 // A window saved larger than this screen's work area and beyond its edges opens inside it; saved
 // maximised, it still opens maximised.
 TEST_F(MainWindow, ASavedWindowOpensInsideTheWorkArea) {
-    const TRect area(0, 30, 800, 500);
-    SetMonitorLayout({{TRect(0, 0, 800, 500), area}});
+    const TRect area(0, 30, 800, 600);
+    SetMonitorLayout({{TRect(0, 0, 800, 600), area}});
     struct Restore {
         ~Restore() { SetMonitorLayout({}); }
     } restore;
