@@ -95,8 +95,11 @@ TMenuItem* Item(TComponent* owner, TMenuItem* parent, const std::string& caption
 TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
     SetCaption(kMainCaption);
     SetBounds(229, 115, 1051, 753);
-    // Narrower, the side page strips stand past their pages and their last tabs are out of reach.
-    Constraints().MinWidth = 480;
+    // The smallest size at which every page holds its controls: the channel page's side strip, splitter
+    // and type box side by side; the object page's property grid above its command grid; the load
+    // page's link column under its group box, above the log.
+    Constraints().MinWidth = 640;
+    Constraints().MinHeight = 560;
     SetPosition(poDefaultPosOnly);
     Font()->SetName("Arial");
     Font()->SetHeight(-16);
@@ -525,24 +528,36 @@ void TMainForm::BuildLoadPage() {
     Button1->SetCaption("Открыть");
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
 
-    CheckBox1 = Make<TCheckBox>(this, strip);
-    CheckBox1->SetBounds(440, 16, 260, 22);
+    // The concentrator's column stands beside the group box, or under it when the page is too narrow
+    // for both; the strip grows to hold it.
+    auto* column = Make<TPanel>(this, strip);
+    column->SetBounds(440, 16, 260, 186);
+    column->SetBevelOuter(bvNone);
+    CheckBox1 = Make<TCheckBox>(this, column);
+    CheckBox1->SetBounds(0, 0, 260, 22);
     CheckBox1->SetCaption("Использовать QBX-адрес");
     CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
-    Edit4 = Make<TEdit>(this, strip);
-    Edit4->SetBounds(440, 42, 260, 24);
+    Edit4 = Make<TEdit>(this, column);
+    Edit4->SetBounds(0, 26, 260, 24);
     Edit4->SetText("0 0 0 3 0 0 1 2 3 4 5 6");
-    Button2 = Make<TButton>(this, strip);
-    Button2->SetBounds(440, 76, 160, 28);
+    Button2 = Make<TButton>(this, column);
+    Button2->SetBounds(0, 60, 160, 28);
     Button2->SetCaption("Найти контроллер");
-    Button3 = Make<TButton>(this, strip);
-    Button3->SetBounds(440, 110, 160, 28);
+    Button3 = Make<TButton>(this, column);
+    Button3->SetBounds(0, 94, 160, 28);
     Button3->SetCaption("Читать базу");
-    Button4 = Make<TButton>(this, strip);
-    Button4->SetBounds(440, 144, 160, 28);
+    Button4 = Make<TButton>(this, column);
+    Button4->SetBounds(0, 128, 160, 28);
     Button4->SetCaption("Записать базу");
-    Edit5 = Make<TEdit>(this, strip);
-    Edit5->SetBounds(440, 178, 260, 24);
+    Edit5 = Make<TEdit>(this, column);
+    Edit5->SetBounds(0, 162, 260, 24);
+    strip->OnResize = [strip, column](TObject*) {
+        // Beside the group box it needs its width and a margin; under it, it starts a margin below the
+        // box's bottom edge (208).
+        const bool beside = strip->Width() >= 440 + column->Width() + 8;
+        column->SetBounds(beside ? 440 : 8, beside ? 16 : 208 + 8, column->Width(), column->Height());
+        strip->SetHeight(beside ? 212 : column->Top() + column->Height() + 8);
+    };
 
     GwRichEdit1 = Make<TGwRichEdit>(this, TabSheet1, alClient);
     GwRichEdit1->SetReadOnly(true);

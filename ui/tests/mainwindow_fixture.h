@@ -1,5 +1,6 @@
 // The main window as the program makes it, for the window's tests: a settings file and a plug-in
-// folder of their own, the dialog service answered by the test's Dialogs, every form freed after.
+// folder of their own, the dialog service answered by the test's Dialogs, every form freed after; and
+// where a control shows on the screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,16 @@
 #include "actions.h"
 #include "dialogs.h"
 #include "tempfolder.h"
+
+// The control's rectangle on the screen, and its client area's.
+inline TRect ScreenBounds(TControl* c) {
+    TPoint p = c->Parent()->ClientToScreen(TPoint(c->Left(), c->Top()));
+    return TRect(p.x, p.y, p.x + c->Width(), p.y + c->Height());
+}
+inline TRect ScreenClient(TControl* c) {
+    TPoint p = c->ClientToScreen(TPoint(0, 0));
+    return TRect(p.x, p.y, p.x + c->ClientWidth(), p.y + c->ClientHeight());
+}
 
 template <class Dialogs> class TMainWindowTest : public ::testing::Test {
 protected:

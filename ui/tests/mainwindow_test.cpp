@@ -740,16 +740,6 @@ const NewChannelFieldCase kNewChannelFields[] = {
 INSTANTIATE_TEST_SUITE_P(NewChannels, NewChannelField, ::testing::ValuesIn(kNewChannelFields),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The control's rectangle on the screen, and its client area's.
-TRect ScreenBounds(TControl* c) {
-    TPoint p = c->Parent()->ClientToScreen(TPoint(c->Left(), c->Top()));
-    return TRect(p.x, p.y, p.x + c->Width(), p.y + c->Height());
-}
-TRect ScreenClient(TControl* c) {
-    TPoint p = c->ClientToScreen(TPoint(0, 0));
-    return TRect(p.x, p.y, p.x + c->ClientWidth(), p.y + c->ClientHeight());
-}
-
 // With the message window docked under the pages, the load tab's log shrinks into the room left
 // below the link controls instead of covering them.
 TEST_F(MainWindow, TheLoadTabsLogStaysBelowTheLinkControls) {
@@ -955,7 +945,7 @@ TEST_F(MainWindow, EveryTabIsDrawnAndTakesAClickInANarrowWindow) {
     m->Config->CreateSubprogram("Опрос счётчиков");
     ShowAtDefaultSize();
     inputkit::WindowManagerSizes(m, 200, 600);
-    EXPECT_EQ(m->Width(), 480);
+    EXPECT_EQ(m->Width(), 640);
     EXPECT_EQ(m->Height(), 600);
     auto reach = [&](TGwCustomTabControl* c, int tab) {
         SCOPED_TRACE(c->Tab(tab).Caption);
@@ -989,8 +979,8 @@ TEST_F(MainWindow, EveryTabIsDrawnAndTakesAClickInANarrowWindow) {
 // A window saved larger than this screen's work area and beyond its edges opens inside it; saved
 // maximised, it still opens maximised.
 TEST_F(MainWindow, ASavedWindowOpensInsideTheWorkArea) {
-    const TRect area(0, 30, 800, 500);
-    SetMonitorLayout({{TRect(0, 0, 800, 500), area}});
+    const TRect area(0, 30, 800, 600);
+    SetMonitorLayout({{TRect(0, 0, 800, 600), area}});
     struct Restore {
         ~Restore() { SetMonitorLayout({}); }
     } restore;

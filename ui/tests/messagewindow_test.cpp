@@ -167,14 +167,14 @@ TEST_F(MessageWindow, TheViewCommandShowsItAgainAfterItsHostWasClosed) {
 TEST_F(MessageWindow, AWindowMaximisedByTheWindowManagerIsSavedMaximisedWithItsNormalGeometry) {
     const std::string settings = dir.File("qbxconf.ini");
     TMainWindowTest::TearDown();
-    std::ofstream(settings) << "[Window]\nLeft=60\nTop=40\nWidth=640\nHeight=480\nWindowState=0\n";
+    std::ofstream(settings) << "[Window]\nLeft=60\nTop=40\nWidth=700\nHeight=580\nWindowState=0\n";
     TMainWindowTest::SetUp();
     m->Show();
     ProcessEvents();
-    ASSERT_EQ(Str(m->BoundsRect()), "60,40,700,520");
+    ASSERT_EQ(Str(m->BoundsRect()), "60,40,760,620");
     WindowManagerSets(m, TWindowManagerState::Maximized);
     EXPECT_EQ(m->WindowState(), wsMaximized);
-    EXPECT_NE(Str(m->BoundsRect()), "60,40,700,520");
+    EXPECT_NE(Str(m->BoundsRect()), "60,40,760,620");
 
     TMainWindowTest::TearDown();
     {
@@ -182,8 +182,8 @@ TEST_F(MessageWindow, AWindowMaximisedByTheWindowManagerIsSavedMaximisedWithItsN
         EXPECT_EQ(written.ReadString("Window", "WindowState", ""), "2");
         EXPECT_EQ(written.ReadString("Window", "Left", ""), "60");
         EXPECT_EQ(written.ReadString("Window", "Top", ""), "40");
-        EXPECT_EQ(written.ReadString("Window", "Width", ""), "640");
-        EXPECT_EQ(written.ReadString("Window", "Height", ""), "480");
+        EXPECT_EQ(written.ReadString("Window", "Width", ""), "700");
+        EXPECT_EQ(written.ReadString("Window", "Height", ""), "580");
     }
 
     // The next start comes up maximised, and the window manager's restore gives the normal bounds.
@@ -193,7 +193,7 @@ TEST_F(MessageWindow, AWindowMaximisedByTheWindowManagerIsSavedMaximisedWithItsN
     EXPECT_EQ(m->WindowState(), wsMaximized);
     WindowManagerSets(m, TWindowManagerState::Normal);
     EXPECT_EQ(m->WindowState(), wsNormal);
-    EXPECT_EQ(Str(m->BoundsRect()), "60,40,700,520");
+    EXPECT_EQ(Str(m->BoundsRect()), "60,40,760,620");
 }
 
 TEST_F(MessageWindow, TheViewCommandBringsItsPageToTheFrontOfItsTabHost) {
