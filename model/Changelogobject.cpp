@@ -198,8 +198,8 @@ bool TChangeLogItem::ApplyLogIndex(const std::string& text) {
         return true;
     for (ELEM* e = Channels->Oldest; e; e = e->Newer)
         if (static_cast<TParamItem*>(e)->ChannelType == n) {
-            ReportConfigurationProblem(std::string("\"") + kSettings[kLogIndex].Caption + "\": значение " +
-                                       Trim(text) + " не сохранено, каналы этого индекса уже есть.");
+            ReportConfigurationProblem(
+                ValueRefusedText(kSettings[kLogIndex].Caption, Trim(text), "каналы этого индекса уже есть"));
             return false;
         }
     uint16_t old = LogIndex();

@@ -137,11 +137,15 @@ void ReportConfigurationProblem(const std::string& text) {
         ShowMessageBoxText(text.c_str(), "Ошибка", MB_OK | MB_ICONERROR);
 }
 
+std::string ValueRefusedText(const std::string& field, const std::string& text, const std::string& why) {
+    const std::string value = text.empty() ? "" : " " + text;
+    return "\"" + field + "\": значение" + value + " не сохранено, " + why + ".";
+}
+
 std::string NumberRefusedText(const std::string& field, const std::string& text, int64_t lo, int64_t hi,
                               const std::string& unit) {
-    const std::string value = Trim(text).empty() ? "" : " " + Trim(text);
-    return "\"" + field + "\": значение" + value + " не сохранено, допустимы значения от " + IntToStr(lo) +
-           " до " + IntToStr(hi) + unit + ".";
+    return ValueRefusedText(field, Trim(text),
+                            "допустимы значения от " + IntToStr(lo) + " до " + IntToStr(hi) + unit);
 }
 
 void ReportNumberRefused(const std::string& field, const std::string& text, int64_t lo, int64_t hi,

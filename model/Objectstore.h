@@ -267,10 +267,13 @@ public:
 // the configuration manager collects these as load problems; otherwise they are shown in a
 // message box.
 void ReportConfigurationProblem(const std::string& text);
-// The one sentence of a number typed for `field` and not taken, with the quotes round the field:
-// «"<field>": значение <text> не сохранено, допустимы значения от <lo> до <hi><unit>.» An empty text
-// leaves out the value; `unit`, when given, follows the range (" с единицей …"). Forms that show
-// their own box take their sentence from here.
+// The one sentence of a value typed for `field` and not taken, with the quotes round the field and
+// `why` after it: «"<field>": значение <text> не сохранено, <why>.» The text is shown as given; an
+// empty one leaves out the value.
+std::string ValueRefusedText(const std::string& field, const std::string& text, const std::string& why);
+// That sentence for a number outside lo..hi, the text trimmed: «"<field>": значение <text> не
+// сохранено, допустимы значения от <lo> до <hi><unit>.» `unit`, when given, follows the range
+// (" с единицей …"). Forms that show their own box take their sentence from here.
 std::string NumberRefusedText(const std::string& field, const std::string& text, int64_t lo, int64_t hi,
                               const std::string& unit = {});
 // Reports (ReportConfigurationProblem) a number typed for `field` outside lo..hi: NumberRefusedText.

@@ -549,9 +549,8 @@ void TDeviceEngine::ApplyPropertyValue(int row, const std::string& text) {
     case PropertyFormat::Chars:
         // A longer text is refused whole, never cut to its first characters.
         if (static_cast<int>(text.size()) > r->size) {
-            ReportConfigurationProblem("\"" + std::string(r->caption) + "\": значение " + text +
-                                       " не сохранено, допустимы значения не длиннее " + IntToStr(r->size) +
-                                       " символов.");
+            ReportConfigurationProblem(ValueRefusedText(
+                r->caption, text, "допустимы значения не длиннее " + IntToStr(r->size) + " символов"));
             break;
         }
         for (int k = 0; k < r->size; ++k)

@@ -51,9 +51,9 @@ bool ReadControl(const std::string& text, int& g, int& n) {
     const size_t colon = text.find(':');
     if (colon == std::string::npos || !IsDecimalNumber(Trim(text.substr(0, colon))) ||
         !IsDecimalNumber(Trim(text.substr(colon + 1)))) {
-        ReportConfigurationProblem(std::string("\"") + kControlRow + "\": значение " + Trim(text) +
-                                   " не сохранено, введите группу:номер или \"" + kNoControl +
-                                   "\"; допустимы значения от 1 до " + IntToStr(kGroups) + ".");
+        const std::string why = std::string("введите группу:номер или \"") + kNoControl +
+                                "\"; допустимы значения от 1 до " + IntToStr(kGroups);
+        ReportConfigurationProblem(ValueRefusedText(kControlRow, Trim(text), why));
         return false;
     }
     int64_t v[2] = {};
@@ -268,8 +268,8 @@ bool TUKPMItem::ApplyChannelSetting(TParamItem* channel, int row, const std::str
         if (!IsDecimalNumber(t) && !TryStrToInt64(t, v))
             return false;
         if (a == 0 || b == 0) {
-            ReportConfigurationProblem("\"" + std::string(kTiiRows[1]) + "\": значение " + t +
-                                       " не сохранено, сначала задайте \"" + kTiiRows[0] + "\".");
+            ReportConfigurationProblem(
+                ValueRefusedText(kTiiRows[1], t, std::string("сначала задайте \"") + kTiiRows[0] + "\""));
             return false;
         }
         if (!ReadInRange(t, 0, UINT32_MAX / a, kTiiRows[1], v))

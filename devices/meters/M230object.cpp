@@ -219,13 +219,6 @@ void TMercury230Item::FormatParamValue(TParamItem* p, std::string& out) {
 
 // ---- Texts ----
 
-bool TMercury230Item::GetParamValueText(TParamItem* p, std::string& text) {
-    const int i = IndexOf(p);
-    if (i >= 25 && i <= 29)
-        return false; // these values have no text
-    return TSetpointMeter::GetParamValueText(p, text);
-}
-
 void TMercury230Item::GetPropertyText(int row, std::string& text) {
     const TParamItem* a = Param(kAddressParam);
     switch (row) {

@@ -24,7 +24,6 @@ public:
     // message naming it, and the scale and every set point stay.
     void ChangeCurrentScale(uint16_t scale);
 
-    bool GetParamValueText(TParamItem* p, std::string& text) override;
     void FormatParamValue(TParamItem* p, std::string& out) override;
     void GetPropertyText(int row, std::string& text) override;
     void ApplyPropertyValue(int row, const std::string& text) override;
@@ -61,7 +60,6 @@ public:
     static const dev::TDeviceDef Def;
     TSet4TMItem(uint16_t number, ELEMList* channels, actionManager* store);
 
-    bool GetParamValueText(TParamItem* p, std::string& text) override;
     void CheckConfiguration(TStrings* s) override;
     void CheckSubprogramVersions(TStrings* s) override;
 };

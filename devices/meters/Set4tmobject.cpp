@@ -116,13 +116,6 @@ constexpr TDeviceDef TSet4TMItem::Def{
 TSet4TMItem::TSet4TMItem(uint16_t number, ELEMList* channels, actionManager* store)
     : TThreePhaseMeter(Def, kSetSetpoints, number, channels, store) {}
 
-bool TSet4TMItem::GetParamValueText(TParamItem* p, std::string& text) {
-    const int i = IndexOf(p);
-    if (i >= 25 && i <= 29)
-        return false; // these values have no text
-    return TSetpointMeter::GetParamValueText(p, text);
-}
-
 void TSet4TMItem::CheckConfiguration(TStrings* s) { MeterCheck(this, s, kNeeded, 9); }
 
 void TSet4TMItem::CheckSubprogramVersions(TStrings* s) { VersionCheck(this, FStore, s); }

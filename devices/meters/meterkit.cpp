@@ -274,6 +274,13 @@ void TSetpointMeter::SetSetpointValue(TParamItem* p, int n, const std::string& t
         UnbindPair(k);
 }
 
+bool TThreePhaseMeter::GetParamValueText(TParamItem* p, std::string& text) {
+    const int i = IndexOf(p);
+    if (i >= 25 && i <= 29)
+        return false; // these values have no text
+    return TSetpointMeter::GetParamValueText(p, text);
+}
+
 std::string TThreePhaseMeter::ValueText(int i) const {
     const TParamItem* p = Param(i);
     switch (i) {

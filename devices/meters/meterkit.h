@@ -187,6 +187,11 @@ private:
 // counters read with their units, "не определено" while no value came, its network address as a
 // number.
 class TThreePhaseMeter : public TSetpointMeter {
+public:
+    // Indexes 25..29 (the energies minus, the three-phase powers and factor) have no text: false,
+    // text untouched.
+    bool GetParamValueText(TParamItem* p, std::string& text) override;
+
 protected:
     using TSetpointMeter::TSetpointMeter;
     std::string ValueText(int i) const override;

@@ -328,7 +328,8 @@ struct TypedRowCase {
     RowKind kind;
     int row;
     const char* text;
-    const char* shown; // nullptr: refused
+    const char* shown;             // nullptr: refused
+    const char* message = nullptr; // the refusal's whole sentence, where a row pins it
 };
 
 void PrintTo(const TypedRowCase& c, std::ostream* os) { *os << c.name; }
@@ -406,6 +407,9 @@ TEST_P(TypedObjectRow, OnePastIsRefusedOnceAndInRangeIsStored) {
         }
         EXPECT_EQ(State(), before);
         EXPECT_EQ(testsupport::MessageRecorder::Texts().size(), 1u);
+        if (c.message) {
+            EXPECT_EQ(testsupport::MessageRecorder::Texts(), std::vector<std::string>{c.message});
+        }
     }
 }
 
@@ -420,8 +424,10 @@ const TypedRowCase kTypedRows[] = {
     {"NoAnswer11Digits", RowKind::UserCommand, 4, "12345678901", nullptr},
     {"NoAnswer20Digits", RowKind::UserCommand, 4, "12345678901234567890", nullptr},
     {"LogIndex21", RowKind::Journal, 1, "21", "21"},
-    {"LogIndex65536", RowKind::Journal, 1, "65536", nullptr},
-    {"LogIndexTaken20", RowKind::Journal, 1, "20", nullptr},
+    {"LogIndex65536", RowKind::Journal, 1, "65536", nullptr,
+     "\"Индекс журнала\": значение 65536 не сохранено, допустимы значения от 1 до 65535."},
+    {"LogIndexTaken20", RowKind::Journal, 1, "20", nullptr,
+     "\"Индекс журнала\": значение 20 не сохранено, каналы этого индекса уже есть."},
     {"AlarmSends255", RowKind::Journal, 3, "255", "255"},
     {"AlarmSends256", RowKind::Journal, 3, "256", nullptr},
 };

@@ -5,6 +5,7 @@
 #include "editorhost.h"
 #include "forms.h"
 #include "iofixture.h"
+#include "numericrows.h"
 #include "stdctrls.h"
 #include "sysutils.h"
 
@@ -279,6 +280,24 @@ TEST_F(Adam, ScalingEditors) {
     EXPECT_TRUE(messages.empty());
     host.reset();
     Application->ProcessMessages();
+}
+
+// An address typed past its two characters, key by key, is refused whole with one sentence naming the
+// limit, and the unit keeps what it had.
+class RadonTyped : public testsupport::WithApplication<Radon> {};
+
+TEST_F(RadonTyped, AddressPastTwoCharactersRefusedWithOneSentence) {
+    TRADONRITZItem* o = Add();
+    ASSERT_NE(o, nullptr);
+    const std::vector<std::string> before = devtest::ConfigurationState(Channels(), o);
+    messages.clear();
+    {
+        testsupport::EditorHost host;
+        EXPECT_TRUE(host.TypeAndEnd(o->CreatePropertyEditor(2, host.Host(), nullptr, nullptr), "AB7"));
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{"\"Сетевой адрес\": значение AB7 не сохранено, допустимы "
+                                                 "значения не длиннее 2 символов."});
+    EXPECT_EQ(devtest::ConfigurationState(Channels(), o), before);
 }
 
 TEST_F(Radon, AddressAndSetpointEditors) {

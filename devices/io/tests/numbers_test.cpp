@@ -217,7 +217,8 @@ struct UkpmTiiCase {
     const char* name;
     int row;
     const char* text;
-    const char* shown; // nullptr: refused, the channel kept as it was
+    const char* shown;             // nullptr: refused, the channel kept as it was
+    const char* message = nullptr; // the refusal's whole sentence, where a row pins it
 };
 
 void PrintTo(const UkpmTiiCase& c, std::ostream* os) { *os << c.name; }
@@ -296,6 +297,9 @@ TEST_P(UkpmControlTyped, FitsOrIsRefusedOnce) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].find("\"Управление\": значение"), std::string::npos) << messages[0];
         EXPECT_NE(messages[0].find("допустимы значения от 1 до 8."), std::string::npos) << messages[0];
+        if (c.message) {
+            EXPECT_EQ(messages[0], c.message);
+        }
     }
 }
 
@@ -307,7 +311,12 @@ const UkpmTiiCase kUkpmControls[] = {
     {"Group9", 0, "9:1", nullptr},
     {"Number0", 0, "1:0", nullptr},
     {"Number11Digits", 0, "1:99999999999", nullptr},
-    {"NoColon", 0, "12", nullptr},
+    {"NoColon", 0, "12", nullptr,
+     "\"Управление\": значение 12 не сохранено, введите группу:номер или \"Нет\"; допустимы значения от 1 "
+     "до 8."},
+    {"Erased", 0, "", nullptr,
+     "\"Управление\": значение не сохранено, введите группу:номер или \"Нет\"; допустимы значения от 1 до "
+     "8."},
     {"ElevenDigitsNoColon", 0, "99999999999", nullptr},
     {"NumberNotANumber", 0, "1:x", nullptr},
 };

@@ -92,6 +92,29 @@ protected:
     }
 };
 
+// Tells what its Execute saw through state that outlives the object: that it ran, and that it
+// returned on seeing its termination.
+class Watched : public TThread {
+public:
+    struct Seen {
+        std::atomic<bool> running{false};
+        std::atomic<bool> returned{false};
+    };
+    explicit Watched(Seen& seen) : fSeen(seen) {}
+
+protected:
+    void Execute() override {
+        Seen& seen = fSeen; // read now: this part is destroyed before TThread's destructor runs
+        seen.running = true;
+        while (!Terminated())
+            std::this_thread::yield();
+        seen.returned = true;
+    }
+
+private:
+    Seen& fSeen;
+};
+
 } // namespace
 
 TEST(Thread, StartTerminateWaitFor) {
@@ -132,12 +155,16 @@ TEST(Thread, ExceptionInExecuteIsKept) {
     }
 }
 
+// The destructor ends a thread still in its loop, and waits for it: the loop saw its termination and
+// returned before the object went.
 TEST(Thread, DestructorStopsARunningThread) {
-    auto* t = new Counter;
+    Watched::Seen seen;
+    auto* t = new Watched(seen);
     t->Start();
-    while (t->loops < 1)
+    while (!seen.running)
         std::this_thread::yield();
-    delete t; // must not hang or crash
+    delete t;
+    EXPECT_TRUE(seen.returned);
 }
 
 TEST(Thread, SynchronizeWithoutAHandlerMayNest) {
