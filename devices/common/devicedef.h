@@ -115,8 +115,7 @@ struct PropertyDef {
     TEditorKind editor;                 // Edit or Choice
     std::span<const char* const> items; // Choice items
     PropertyFormat format = PropertyFormat::Number;
-    uint32_t highest = 0;    // Number: the highest value taken; 0: what `size` bytes hold
-    bool applyAtEnd = false; // a count that makes or frees channels: applied when the edit ends
+    uint32_t highest = 0; // Number: the highest value taken; 0: what `size` bytes hold
 
     // Number: the highest value taken; a typed number above it, or below 0, is refused.
     constexpr int64_t Highest() const {

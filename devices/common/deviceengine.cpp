@@ -516,7 +516,6 @@ TWinControl* TDeviceEngine::CreatePropertyEditor(int row, TWinControl* host, TNo
     GetPropertyText(row, editorDef.Text);
     editorDef.Items.assign(r->items.begin(), r->items.end());
     editorDef.Apply = [this](TObject* s) { ApplyPropertyEditor(s); };
-    editorDef.ApplyAtEnd = r->applyAtEnd;
     return BuildEditor(host, std::move(editorDef), std::move(exitEvent));
 }
 

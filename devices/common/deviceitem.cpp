@@ -12,7 +12,6 @@ TWinControl* TDeviceItem::CreatePropertyEditor(int row, TWinControl* host, TNoti
     switch (PropertyRowEditor(row)) {
     case RowEditor::Base: return TObjectItem::CreatePropertyEditor(row, host, exitEvent, doneEvent);
     case RowEditor::Text: return RowEdit(row, host, exitEvent);
-    case RowEditor::Count: return RowEdit(row, host, exitEvent, true);
     default: return nullptr;
     }
 }
@@ -37,10 +36,9 @@ void TDeviceItem::BeginPropertyEdit(int row, TNotifyEvent doneEvent) {
     FPropertyDone = std::move(doneEvent);
 }
 
-TWinControl* TDeviceItem::RowEdit(int row, TWinControl* host, TNotifyEvent exitEvent, bool atEnd) {
+TWinControl* TDeviceItem::RowEdit(int row, TWinControl* host, TNotifyEvent exitEvent) {
     TEditorDef editorDef{TEditorKind::Edit, "", {}, 0, 0, [this](TObject* s) { ApplyPropertyEditor(s); }};
     GetPropertyText(row, editorDef.Text);
-    editorDef.ApplyAtEnd = atEnd;
     return BuildEditor(host, std::move(editorDef), std::move(exitEvent));
 }
 

@@ -83,9 +83,7 @@ void TUKPMItem::GetPropertyText(int row, std::string& text) {
 }
 
 TDeviceItem::RowEditor TUKPMItem::PropertyRowEditor(int row) const {
-    if (row >= kFirstCountRow && row < kFirstRow + static_cast<int>(std::size(kRowNames)))
-        return RowEditor::Count;
-    if (row >= kFirstRow && row < kFirstCountRow)
+    if (row >= kFirstRow && row < kFirstRow + static_cast<int>(std::size(kRowNames)))
         return RowEditor::Text;
     return TDeviceItem::PropertyRowEditor(row);
 }

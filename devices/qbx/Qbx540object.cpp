@@ -36,8 +36,7 @@ constexpr dev::PropertyDef Rows[] = {
      TEditorKind::Edit,
      {},
      dev::PropertyFormat::Number,
-     kQbx540MaxAnalog,
-     true},
+     kQbx540MaxAnalog},
 };
 
 } // namespace

@@ -71,7 +71,6 @@ struct BuiltEditor {
     std::string Text;
     std::vector<std::string> Items;
     int Index = -1;
-    bool ApplyAtEnd = false;
 };
 BuiltEditor& LastBuilt() {
     static BuiltEditor built;
@@ -84,7 +83,7 @@ void InstallRecordingKit() {
     TEditorKit kit = SetEditorKit({});
     TEditorKit recording = kit;
     recording.Build = [build = kit.Build](TWinControl* host, TEditorDef built, TNotifyEvent exitEvent) {
-        LastBuilt() = {built.Kind, built.Text, built.Items, built.Index, built.ApplyAtEnd};
+        LastBuilt() = {built.Kind, built.Text, built.Items, built.Index};
         return build(host, std::move(built), std::move(exitEvent));
     };
     SetEditorKit(recording);
@@ -883,17 +882,22 @@ protected:
         }
     }
 
-    // Once set up, no channel count (an editor applied when the edit ends, as it makes or frees
-    // channels) is left at 0: the channels it makes would never be walked.
+    // Once set up, no row is left at 0 that makes channels, poll commands or editors when made 1 (a
+    // channel count): what it makes would never be walked. Each row at 0 is tried and put back.
     void ExpectCountsRaised() {
         const std::vector<std::string> names = Names(Place::Property);
         for (int r = 0; r < static_cast<int>(names.size()); ++r) {
-            TWinControl* editor = object->CreatePropertyEditor(r, fHost->Host(), nullptr, nullptr);
-            const bool zeroCount = editor && LastBuilt().ApplyAtEnd && !ZerosToOnes(LastBuilt().Text).empty();
-            delete editor;
-            EXPECT_FALSE(zeroCount) << GetParam().tag << ": the count \"" << Utf8(names[r])
-                                    << "\" is still 0 once the object is set up";
+            std::string text;
+            if (!Opening({Place::Property, r}, text) || ZerosToOnes(text).empty())
+                continue;
+            const int items = Items(), editors = TypedEditors();
+            fHost->TypeAndEnd(Build({Place::Property, r}), ZerosToOnes(text), End::Enter);
+            const bool makes = Items() > items || TypedEditors() > editors;
+            fHost->TypeAndEnd(Build({Place::Property, r}), text, End::Enter);
+            EXPECT_FALSE(makes) << GetParam().tag << ": the count \"" << Utf8(names[r])
+                                << "\" is still 0 once the object is set up";
         }
+        fDialogs.Shown.clear();
     }
 
     void Walk() {
