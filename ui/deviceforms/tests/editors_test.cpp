@@ -175,7 +175,7 @@ TEST_F(ScheduleForm, ADayTypedAsThePickerShowsItIsTheDayStored) {
 // The user types the first day key by key and ends the entry as a user does. The range's last day
 // follows only the first day entered, and only when it is later: no date met while typing (a year
 // half typed, a day and month typed before the year) ever moves it, with the range on or off.
-enum class TEntryEnd { Tab, Enter, ClickElsewhere };
+enum class TEntryEnd { Tab, Enter, ClickElsewhere, ClickStore };
 struct FirstDayCase {
     const char* Name;
     TDateTime First, Last;
@@ -193,6 +193,11 @@ TEST_P(FirstDayTyping, MovesTheLastDayOnlyWhenEnteredLater) {
     form->DateTimePicker1->SetDate(c.First);
     form->DateTimePicker2->SetDate(c.Last);
     form->Show();
+    if (c.End == TEntryEnd::ClickStore) { // the day typed has a table to store
+        WORD y, month, day;
+        DecodeDate(c.LastAfter, y, month, day);
+        channels.Add(DayCode(month, day), 1, 24, {8, 0, 0x11});
+    }
     if (c.Range)
         inputkit::Click(form->CheckBox1, 5, 8);
     ASSERT_EQ(form->DateTimePicker2->Enabled(), c.Range);
@@ -205,6 +210,7 @@ TEST_P(FirstDayTyping, MovesTheLastDayOnlyWhenEnteredLater) {
     case TEntryEnd::Tab: inputkit::PressToFocus(inputkit::Key::Tab); break;
     case TEntryEnd::Enter: inputkit::PressToFocus(inputkit::Key::Return); break;
     case TEntryEnd::ClickElsewhere: inputkit::Click(form->GwMaskEdit2, 5, 5); break;
+    case TEntryEnd::ClickStore: inputkit::Click(form->btSetSchedule, 10, 10); break;
     }
     EXPECT_EQ(DateToStr(form->DateTimePicker2->Date()), DateToStr(c.LastAfter));
     EXPECT_EQ(form->CheckBox1->Checked(), c.Range);
@@ -225,6 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "20.03.2026", TEntryEnd::Enter, EncodeDate(2026, 3, 20)},
                     FirstDayCase{"LaterDayMovesTheLastDayAfterAClickElsewhere", kJan1st2026, kMar10th2026,
                                  true, "20.03.2026", TEntryEnd::ClickElsewhere, EncodeDate(2026, 3, 20)},
+                    FirstDayCase{"LaterDayMovesTheLastDayBeforeItIsStored", kJan1st2026, kMar10th2026, true,
+                                 "20.03.2026", TEntryEnd::ClickStore, EncodeDate(2026, 3, 20)},
                     FirstDayCase{"LaterYearTypedShortMovesTheLastDay", kJan1st2026, kMar10th2026, true,
                                  "20.03.27", TEntryEnd::ClickElsewhere, EncodeDate(2027, 3, 20)},
                     FirstDayCase{"WithoutTheRangeALaterDayMovesTheGreyedLastDay", EncodeDate(2007, 1, 1),
