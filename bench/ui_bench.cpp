@@ -15,10 +15,16 @@
 // - start-up to the painted main window against a plain Qt main window of the same size (a program
 //   of its own, bench_ui_startup_peer): time and peak memory, alternating, a warm pair first, median
 //   of five. Target: time ratio <= 1.2.
-// Run: QT_QPA_PLATFORM=offscreen taskset -c N build/bench/bench_ui [folder [all|startup|idle|express|open
-//      [channels...]]]
+// - memory across opens: a configuration of 20,010 channels (500 objects) opened 200 times through
+//   "Открыть" and the program's own file dialog, the name typed into it key by key and Enter pressed
+//   once it has painted; the resident memory (and the heap in use) after 10 and after 200 opens.
+//   Target: no more than 2 MB between the two.
+// Run: QT_QPA_PLATFORM=offscreen taskset -c N build/bench/bench_ui [folder [all|startup|idle|express|open|
+//      reopen [channels...]]]
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QTreeWidget>
@@ -32,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,6 +59,7 @@ extern char** environ;
 namespace {
 
 constexpr int kObjects = 500, kPerType = 250, kPageDowns = 7, kIdleSeconds = 5, kStartups = 5;
+constexpr int kReopenChannels = 20000, kReopenWarm = 10, kReopens = 200;
 
 using Clock = std::chrono::steady_clock;
 
@@ -172,6 +180,85 @@ int OpenChild(const std::filesystem::path& folder, const std::string& file, cons
     std::printf("%.1f %.1f %.1f %.2f %d %d %d %d %d %d\n", Median(open), Median(page), Median(box),
                 Ms(s0, s1) / kPageDowns, int(painted), int(focused), grid->RowCount() - 1, grid->Row(),
                 int(m->Config->Channels.Count), m->gwneParamType->Items()->Count());
+    std::fflush(stdout);
+    _exit(0);
+}
+
+// Answers the program's own file dialog as the user does, once it has painted: the name typed into
+// its name field key by key, then Enter.
+struct FileDialogUser : QObject {
+    std::string Path;
+    bool Painted = false;
+    int Answered = 0;
+    FileDialogUser() {
+        qApp->installEventFilter(this);
+        fLook.setInterval(5);
+        QObject::connect(&fLook, &QTimer::timeout, this, [this] { Answer(); });
+        fLook.start();
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType() &&
+            qobject_cast<QFileDialog*>(static_cast<QWidget*>(o)->window()))
+            Painted = true;
+        return false;
+    }
+    void Answer() {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name || !Painted)
+            return;
+        Painted = false;
+        for (QChar c : QString::fromStdString(Path)) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(name, &down);
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(name, &up);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(name, &enter);
+        ++Answered;
+    }
+
+private:
+    QTimer fLook;
+};
+
+// The process's resident memory and the heap the program holds (what malloc has handed out and not
+// taken back), in kB.
+std::pair<long, long> MemoryKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return {resident * (sysconf(_SC_PAGESIZE) / 1024), long(mallinfo2().uordblks / 1024)};
+}
+
+// bench_ui --reopen folder file: the file opened again and again through the menu and the file
+// dialog; prints the memory after the warm opens and after all, the opens answered and the channels
+// loaded.
+int ReopenChild(const std::filesystem::path& folder, const std::string& file) {
+    // The offscreen platform says at each completer popup that it cannot raise it nor grab the keys.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (!text.startsWith(QLatin1String("This plugin does not support")))
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    OnePath dialogs;
+    TMainForm* m = StartProgram(folder, dialogs);
+    SetDialogService(nullptr); // the program's own dialogs from here on
+    FileDialogUser user;
+    user.Path = file;
+    std::pair<long, long> warm{};
+    for (int i = 1; i <= kReopens; ++i) {
+        m->mmOpen->Click();
+        Settle();
+        if (i == kReopenWarm)
+            warm = MemoryKb();
+    }
+    const std::pair<long, long> last = MemoryKb();
+    std::printf("%ld %ld %ld %ld %d %d\n", warm.first, warm.second, last.first, last.second, user.Answered,
+                int(m->Config->Channels.Count));
     std::fflush(stdout);
     _exit(0);
 }
@@ -373,6 +460,25 @@ void OpenSeries(const std::filesystem::path& folder, const std::vector<int>& cou
     std::filesystem::remove(small);
 }
 
+void ReopenSeries(const std::filesystem::path& folder) {
+    const std::string file = (folder / "bench_ui_reopen.cdb").string();
+    if (!SaveConfiguration(file, kReopenChannels)) {
+        std::printf("memory across opens: save failed\n");
+        return;
+    }
+    long rss10 = 0, heap10 = 0, rss = 0, heap = 0;
+    int answered = 0, loaded = 0;
+    std::string out = RunChild({"--reopen", folder.string(), file});
+    std::sscanf(out.c_str(), "%ld %ld %ld %ld %d %d", &rss10, &heap10, &rss, &heap, &answered, &loaded);
+    std::filesystem::remove(file);
+    std::printf("memory across opens (%d channels, %d objects, %d opens through the file dialog, %d "
+                "answered): after %d opens RSS %.1f MB, heap %.1f MB; after %d RSS %.1f MB, heap %.1f MB; "
+                "growth %.2f MB (target <= 2)\n",
+                loaded, kObjects, kReopens, answered, kReopenWarm, rss10 / 1024.0, heap10 / 1024.0, kReopens,
+                rss / 1024.0, heap / 1024.0, (rss - rss10) / 1024.0);
+    std::fflush(stdout);
+}
+
 void ExpressSeries(const std::filesystem::path& folder) {
     std::printf(
         "Express tree rebuilt and painted (median of five, rotated with the peer after a warm run):\n");
@@ -446,6 +552,8 @@ int main(int argc, char** argv) {
         return ExpressChild(args[1], std::atoi(args[2].c_str()));
     if (args.size() >= 3 && args[0] == "--idle")
         return IdleChild(args[1], args[2] == "on");
+    if (args.size() >= 3 && args[0] == "--reopen")
+        return ReopenChild(args[1], args[2]);
     if (args.size() >= 2 && args[0] == "--startup")
         return StartupChild(args[1]);
 
@@ -467,5 +575,7 @@ int main(int argc, char** argv) {
         ExpressSeries(folder);
     if (part == "all" || part == "open")
         OpenSeries(folder, counts);
+    if (part == "all" || part == "reopen")
+        ReopenSeries(folder);
     return 0;
 }

@@ -1,12 +1,17 @@
 // The main window under AddressSanitizer and UBSan: made, shown and closed as the program runs it,
-// so that no handler of the window runs on a half-destroyed form while it goes.
+// so that no handler of the window runs on a half-destroyed form while it goes; and configurations
+// opened one after another, so that the leak checker at the run's end finds any load that left
+// something of the one before.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "Configmanager.h"
+#include "Devicetypes.h"
 #include "Umain.h"
 #include "Uprogram.h"
+#include "dialogs.h"
 #include "inifiles.h"
 #include "tempfolder.h"
 
@@ -30,6 +35,53 @@ TEST(MainWindowLife, OpensAndClosesAsTheProgramDoesWithASettingsFile) {
     EXPECT_EQ(Application->ComponentCount(), 0);
     TIniFile written(settings);
     EXPECT_EQ(written.ReadString("Window", "WindowState", ""), "0");
+    TMainForm::SettingsPathOverride.clear();
+}
+
+// Every file dialog answered with one file; every message box (a plug-in file this folder lacks)
+// with OK.
+struct OneFile : TDialogService {
+    std::string Path;
+    int MessageBox(const std::string&, const std::string&, UINT) override { return IDOK; }
+    int MessageDlg(const std::string&, TMsgDlgType, TMsgDlgButtons) override { return mrYes; }
+    bool FileDialog(TFileDialogRequest&, std::vector<std::string>& files) override {
+        files = {Path};
+        return true;
+    }
+};
+
+TEST(MainWindowLife, OpensOneFileAfterAnotherAsTheProgramDoes) {
+    testsupport::TempFolder dir;
+    TMainForm::SettingsPathOverride = dir.File("qbxconf.ini");
+    Application->Initialize();
+    RegisterAllDevices();
+    OneFile dialogs;
+    TDialogService* old = SetDialogService(&dialogs);
+    dialogs.Path = dir.File("station.cdb");
+    {
+        // An object of every type the add-object menu offers, and channels of their own beside them.
+        configmanager c;
+        for (const TObjectMenuEntry& entry : ObjectMenu())
+            if (entry.Code != 0)
+                c.AddObject(entry.Code);
+        for (int i = 1; i <= 100; ++i)
+            c.NewChannel(static_cast<uint16_t>(20000 + i / 50), static_cast<uint8_t>(1 + i % 50));
+        ASSERT_TRUE(c.SaveDatabase(dialogs.Path)) << c.LastError;
+    }
+    CreateProgramForms();
+    MainForm->Show();
+    int objects = 0;
+    for (int open = 0; open < 3; ++open) {
+        MainForm->mmOpen->Click();
+        Application->ProcessMessages();
+        objects = int(MainForm->Config->Objects.Count);
+    }
+    EXPECT_GT(objects, 40);
+
+    PostMessage(MainForm->Handle(), WM_CLOSE, 0, 0);
+    Application->Run();
+    EXPECT_EQ(MainForm, nullptr);
+    SetDialogService(old);
     TMainForm::SettingsPathOverride.clear();
 }
 

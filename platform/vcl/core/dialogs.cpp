@@ -121,6 +121,16 @@ public:
         }
         return QIdentityProxyModel::data(Index, Role);
     }
+    // The model answers the name column's decoration (a blank that lines its title up with the
+    // names' icons) with a new picture at each paint, and Qt's pixmap cache keeps every picture drawn
+    // under a key of its own: one blank for the program's life.
+    QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override {
+        QVariant answer = QIdentityProxyModel::headerData(Section, Orientation, Role);
+        if (Role != Qt::DecorationRole || Orientation != Qt::Horizontal || !answer.canConvert<QPixmap>())
+            return answer;
+        static const QIcon kBlank(qvariant_cast<QPixmap>(answer));
+        return kBlank;
+    }
 
 private:
     static constexpr int kSizeColumn = 1, kTypeColumn = 2, kDateColumn = 3;

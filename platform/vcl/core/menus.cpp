@@ -9,9 +9,12 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
+#include <QStyleOption>
 #include <QToolButton>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "core_qt.h"
 #include "cp1251.h"
@@ -29,6 +32,10 @@ QString ToQt(const std::string& s) { return QString::fromStdString(Cp1251ToUtf8(
 // own icon just before it first paints.
 bool gMakingMenuBar = false;
 
+// The style makes a standard icon anew at each request, and Qt's pixmap cache keeps the pictures
+// drawn of an icon under that icon's own key: each file dialog left its icons' pictures behind, up to
+// the cache's 10 MB, and their keys beyond it (about 45 kB an open of a file). One icon of each kind
+// for the application's life is drawn once and found in the cache after.
 class TApplicationStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -36,8 +43,17 @@ public:
                        const QWidget* widget) const override {
         if (gMakingMenuBar && which == SP_ToolBarHorizontalExtensionButton)
             return QIcon();
-        return QProxyStyle::standardIcon(which, option, widget);
+        // Arrows point the way the text runs.
+        const bool rtl = option ? option->direction == Qt::RightToLeft
+                                : (widget ? widget->isRightToLeft() : QGuiApplication::isRightToLeft());
+        QIcon& icon = fIcons[{which, rtl}];
+        if (icon.isNull())
+            icon = QProxyStyle::standardIcon(which, option, widget);
+        return icon;
     }
+
+private:
+    mutable std::map<std::pair<StandardPixmap, bool>, QIcon> fIcons;
 };
 
 void GiveExtensionIcon(QToolButton* button) {

@@ -23,7 +23,8 @@ public:
     using QMenuBar::QMenuBar;
 };
 // The application's style: the platform's own, with a main menu's bar getting its overflow button's
-// icon only once the button paints (menus.cpp). Installed with the application.
+// icon only once the button paints, and one standard icon of each kind for the application's life
+// (menus.cpp). Installed with the application.
 void InstallApplicationStyle();
 // Menus and menu bars paint owner-drawn items through their handlers with this style (menudraw.cpp).
 void InstallMenuDrawStyle(QWidget* menu);

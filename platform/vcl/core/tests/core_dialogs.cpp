@@ -1,5 +1,6 @@
 // The dialogs speak as a Russian desktop's whatever LANG says: the message titles, and the file
-// dialog's types, sizes and dates in columns wide enough for them.
+// dialog's types, sizes and dates in columns wide enough for them. A file dialog shown again draws
+// the pictures of its icons that the first one left in Qt's pixmap cache.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -12,9 +13,11 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <cstdlib>
+#include <functional>
 
 #include "core_support.h"
 #include "cp1251.h"
@@ -225,5 +228,92 @@ TEST_F(Dialogs, AFolderReadBeforeTheUserWentThereShowsItsTypesWhole) {
     for (int c = 0; c < 3; ++c)
         EXPECT_GE(widths[size_t(c)].first, widths[size_t(c)].second) << "column " << c + 1;
 }
+
+// The pictures a file dialog drew of its icons, by their keys in Qt's pixmap cache, which keeps every
+// picture drawn of an icon under a key of that icon's own.
+using TPictures = std::vector<qint64>;
+
+struct PictureCase {
+    const char* name;
+    TPictures (*show)();
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
+// The open dialog on a folder that holds a folder, once its row is read; look reads the pictures.
+TPictures FileDialogPictures(const std::function<void(QFileDialog*, QTreeView*, TPictures&)>& look) {
+    QTemporaryDir dir;
+    EXPECT_TRUE(dir.isValid() && QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    TPictures drawn;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        WaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 1; }, 10000);
+        look(dlg, view, drawn);
+        dlg->reject();
+    });
+    TOpenDialog open(nullptr);
+    open.SetInitialDir(dir.path().toStdString());
+    EXPECT_FALSE(open.Execute());
+    return drawn;
+}
+
+// A picture as an item view or a header draws it from its decoration (an icon, or a picture the
+// view makes an icon of), at the small icon size.
+qint64 DecorationDrawn(const QVariant& decoration) {
+    QIcon icon = qvariant_cast<QIcon>(decoration);
+    if (icon.isNull())
+        icon = QIcon(qvariant_cast<QPixmap>(decoration));
+    return icon.pixmap(QSize(16, 16)).cacheKey();
+}
+
+TPictures ToolButtons() {
+    return FileDialogPictures([](QFileDialog* dlg, QTreeView*, TPictures& drawn) {
+        for (QToolButton* b : dlg->findChildren<QToolButton*>())
+            if (!b->icon().isNull())
+                drawn.push_back(b->icon().pixmap(b->iconSize()).cacheKey());
+    });
+}
+
+TPictures FolderIcon() {
+    return FileDialogPictures([](QFileDialog*, QTreeView* view, TPictures& drawn) {
+        drawn.push_back(
+            DecorationDrawn(view->model()->index(0, 0, view->rootIndex()).data(Qt::DecorationRole)));
+    });
+}
+
+TPictures HeaderBlank() {
+    return FileDialogPictures([](QFileDialog*, QTreeView* view, TPictures& drawn) {
+        // Asked at each paint of the header.
+        for (int paint = 0; paint < 2; ++paint)
+            drawn.push_back(
+                DecorationDrawn(view->model()->headerData(0, Qt::Horizontal, Qt::DecorationRole)));
+    });
+}
+
+const PictureCase kPictures[] = {
+    {"ToolButtons", ToolButtons},
+    {"FolderIcon", FolderIcon},
+    {"HeaderBlank", HeaderBlank},
+};
+
+class FileDialogShownAgain : public Dialogs, public testing::WithParamInterface<PictureCase> {};
+
+// Pictures under new keys would stay in the cache to its limit: every file dialog opened grew the
+// program.
+TEST_P(FileDialogShownAgain, DrawsThePicturesTheFirstLeftInTheCache) {
+    const TPictures first = GetParam().show();
+    const TPictures again = GetParam().show();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(std::count(first.begin(), first.end(), 0), 0) << "every icon drew a picture";
+    EXPECT_EQ(again, first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FileDialogShownAgain, testing::ValuesIn(kPictures),
+                         [](const testing::TestParamInfo<PictureCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 } // namespace
