@@ -22,7 +22,7 @@ namespace {
 namespace Key = inputkit::Key;
 using inputkit::TMods;
 
-bool WaitFor(const std::function<bool()>& done, int ms = 2000) {
+bool WaitFor(const std::function<bool()>& done, int ms = 60000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done() && std::chrono::steady_clock::now() < end) {
         inputkit::ProcessEvents();

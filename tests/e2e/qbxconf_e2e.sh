@@ -5,68 +5,137 @@
 # starts at 0:00, add a QBX-570-МЩ3 and open its indicator editor, add two more objects, save,
 # quit; start again, open it, look, quit. The saved file is then read with the program's own
 # loader. Usage: qbxconf_e2e.sh <qbxconf> <checkbase> [screenshot.png] (the graphic view goes
-# beside it, as <name>-schedule.png). Runs itself under xvfb-run when there is no display; exit 77
-# skips.
+# beside it, as <name>-schedule.png). Starts an X server of its own; exit 77 skips.
+#
+# Each step waits for what it needs (a window shown, the program and the X server done with the
+# input before it), never a fixed time: a busy machine only makes the run slower.
 set -euo pipefail
 exe=$1 check=$2 shot=${3:-}
 screen_w=1400 screen_h=950
-for tool in xdotool xwd xwdtopnm pnmcut pnmtopng xvfb-run; do
+# How long one step may take on a busy machine before the run gives up on it, in seconds.
+limit=120
+for tool in xdotool xwd xwdtopnm pnmcut pnmtopng ppmhist Xvfb xauth mcookie; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
-if [ -z "${QBX_E2E_DISPLAY:-}" ]; then
-  export QBX_E2E_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 ${screen_w}x${screen_h}x24" "$0" "$@"
-fi
 unset QT_QPA_PLATFORM
 work=$(mktemp -d)
-trap 'kill ${pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+pid='' xvfb=''
+cleanup() {
+  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+fail() { echo "$*" >&2; exit 1; }
+
+# True while the process lives (a process that ended and is not yet reaped does not).
+running() {
+  local line
+  read -r line 2>/dev/null <"/proc/$1/stat" || return 1
+  line=${line##*) }
+  [[ $line != [ZX]* ]]
+}
+# True when no thread of the processes runs, waits for a processor or waits for the disk.
+quiet() {
+  local p stat line
+  for p in "$@"; do
+    for stat in /proc/"$p"/task/*/stat; do
+      read -r line 2>/dev/null <"$stat" || continue
+      line=${line##*) }
+      [[ $line != [RD]* ]] || return 1
+    done
+  done
+}
+# Waits until the program and the X server have done all the input so far asked for: quiet at
+# several looks in a row (a caret's blink wakes the program now and then, and only for a moment).
+settle() {
+  local calm=0 end=$((SECONDS + limit))
+  while ((calm < 4)); do
+    [ -z "$pid" ] || running "$pid" || fail "qbxconf ended unexpectedly"
+    ((SECONDS < end)) || fail "qbxconf or the X server still busy after $limit s"
+    if quiet "$xvfb" ${pid:+"$pid"}; then calm=$((calm + 1)); else calm=0; fi
+    sleep 0.05
+  done
+}
+
+# A display of its own: the server takes a free number and writes it to descriptor 3 once it takes
+# connections, so two runs that start together never share one (xvfb-run -a can pick the number
+# another server is just taking). Only holders of this run's cookie may connect; the server reads
+# every entry of its file, whatever display the entry names.
+cookie=$(mcookie)
+: >"$work/server-auth"
+xauth -q -f "$work/server-auth" add :0 . "$cookie"
+Xvfb -displayfd 3 -auth "$work/server-auth" -nolisten tcp -screen 0 "${screen_w}x${screen_h}x24" \
+  3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+end=$((SECONDS + limit))
+until IFS= read -r display 2>/dev/null <"$work/display"; do
+  running "$xvfb" || { cat "$work/xvfb.log" >&2; fail "the X server did not start"; }
+  ((SECONDS < end)) || fail "the X server did not start within $limit s"
+  sleep 0.1
+done
+export DISPLAY=:$display XAUTHORITY=$work/Xauthority
+: >"$XAUTHORITY"
+xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work
 # A copy of its own, so that its settings file lands in the work folder.
 cp "$exe" "$work/qbxconf"
 base=$work/station.cdb
 
-# The first shown window whose name matches, within tries × 0.1 s (default 50); fails when none shows.
+# The first shown window whose name matches; fails when none shows within the limit.
 shown_window() {
-  for _ in $(seq "${2:-50}"); do
+  local w end=$((SECONDS + limit))
+  while ((SECONDS < end)); do
     w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
     [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.1
   done
   return 1
 }
-window() { shown_window "Конфигуратор концентраторов" 100 || { echo "no main window" >&2; exit 1; }; }
+start() {
+  "$work/qbxconf" &
+  pid=$!
+  win=$(shown_window "Конфигуратор концентраторов") || fail "no main window"
+  settle
+}
 # Clicks at a point of the main window (x, y from its top left corner).
-click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.4; }
-keys() { xdotool key --delay 120 "$@"; sleep 0.4; }
+click() { xdotool mousemove --window "$win" "$1" "$2" click 1; settle; }
+keys() { xdotool key --delay 120 "$@"; settle; }
+typed() { xdotool type --delay 60 "$1"; settle; }
 # Opens the top-level menu whose caption starts at x.
 menu() { click "$1" 8; }
 # Types a path into the file dialog that has the focus and accepts it.
 answer_dialog() {
-  shown_window "^(Open|Save|Открыть|Сохранить)" >/dev/null || true
-  sleep 0.5
+  shown_window "^(Open|Save|Открыть|Сохранить)" >/dev/null || fail "no file dialog"
+  settle
   xdotool type --delay 20 "$1"
+  settle
   keys Return
 }
-# Closes the message boxes of plug-in files this bare installation lacks.
+# Closes the message boxes of plug-in files this bare installation lacks, one after another.
 dismiss_errors() {
-  sleep 0.5
+  local e
   for _ in $(seq 20); do
     e=$(xdotool search --onlyvisible --name "^Ошибка$" 2>/dev/null | head -1 || true)
     [ -z "$e" ] && return
-    xdotool windowactivate --sync "$e" key Return 2>/dev/null || xdotool key Return
-    sleep 0.4
+    xdotool windowfocus "$e" key Return
+    settle
   done
+  fail "message boxes keep coming"
 }
-start() { "$work/qbxconf" & pid=$!; win=$(window); sleep 1; }
 # The schedule editor, once it is on show.
-schedule_form() { shown_window "^Изменить расписание:$" || { echo "no schedule editor" >&2; exit 1; }; }
+schedule_form() { shown_window "^Изменить расписание:$" || fail "no schedule editor"; }
 # Clicks at a point of the schedule editor.
-fclick() { xdotool mousemove --window "$form" "$1" "$2" click 1; sleep 0.4; }
+fclick() { xdotool mousemove --window "$form" "$1" "$2" click 1; settle; }
 # Types a row of the table: the time's digits, then channel 1 and 2 texts, and presses "Добавить".
 schedule_row() {
-  fclick 38 115; keys Home; xdotool type --delay 60 "$1"
-  fclick 110 115; keys ctrl+a; xdotool type --delay 60 "$2"
-  fclick 205 115; keys ctrl+a; [ -n "$3" ] && xdotool type --delay 60 "$3"
+  fclick 38 115; keys Home; typed "$1"
+  fclick 110 115; keys ctrl+a; typed "$2"
+  fclick 205 115; keys ctrl+a
+  if [ -n "$3" ]; then typed "$3"; fi
   fclick 508 143
 }
 # The day typed into the table, stored, shown in the graphic view, stored again from there.
@@ -75,9 +144,10 @@ schedule_round_trip() {
   click 306 156                                # "Расписание": its in-place button …
   click 306 156                                # … pressed
   form=$(schedule_form)
+  settle
   eval "$(xdotool getwindowgeometry --shell "$form")"
   [ "$X,$Y" = "$(((screen_w - 567) / 2)),$(((screen_h - 554) / 2))" ] ||
-    { echo "the schedule editor is not centred on the screen: $X,$Y"; exit 1; }
+    fail "the schedule editor is not centred on the screen: $X,$Y"
   schedule_row 0730 "ВКЛ." ""
   schedule_row 1845 "ОТКЛ." "ВКЛ."
   fclick 370 533                               # "Записать"
@@ -97,7 +167,6 @@ schedule_round_trip() {
 # channel 1 in the graphic view and stored.
 schedule_midnight_zone() {
   fclick 119 30                                # ▼ of the first date field
-  sleep 0.5
   fclick 73 146                                # 17 in the calendar
   schedule_row 0000 "ВКЛ." "НЕТ"
   schedule_row 1200 "ОТКЛ." "НЕТ"
@@ -113,14 +182,26 @@ indicator_placement() {
   click 600 101                                # the QBX-570-МЩ3
   click 306 240                                # "Настройка индикации": its in-place button …
   click 306 240                                # … pressed
-  form=$(shown_window "^Настройка параметров индикатора$") || { echo "no indicator editor"; exit 1; }
+  form=$(shown_window "^Настройка параметров индикатора$") || fail "no indicator editor"
+  settle
   eval "$(xdotool getwindowgeometry --shell "$win")"
   local want="$((X + (WIDTH - 690) / 2)),$((Y + (HEIGHT - 360) / 2))"
   eval "$(xdotool getwindowgeometry --shell "$form")"
-  [ "$X,$Y" = "$want" ] || { echo "the indicator editor is at $X,$Y, not centred on the main window"; exit 1; }
+  [ "$X,$Y" = "$want" ] || fail "the indicator editor is at $X,$Y, not centred on the main window"
   fclick 641 347                               # "Отмена"
 }
-quit() { menu 12; keys Up Return; wait "$pid"; pid=; }
+# Файл > Выход, and the program ends.
+quit() {
+  menu 12
+  xdotool key --delay 120 Up Return
+  local end=$((SECONDS + limit))
+  while running "$pid"; do
+    ((SECONDS < end)) || fail "qbxconf did not end within $limit s"
+    sleep 0.1
+  done
+  wait "$pid"
+  pid=''
+}
 
 start
 menu 12; keys Down Return                    # Файл > Новая База
@@ -136,15 +217,15 @@ menu 75; keys Down Right Down Return         # ... > ЖУРНАЛ СООБЩЕН
 dismiss_errors
 menu 12; keys Down Down Down Return          # Файл > Сохранить
 quit
-[ -f "$base" ] || { echo "the configuration was not saved"; exit 1; }
-[ -f "$work/qbxconf.ini" ] || { echo "the settings file was not written"; exit 1; }
+[ -f "$base" ] || fail "the configuration was not saved"
+[ -f "$work/qbxconf.ini" ] || fail "the settings file was not written"
 
 start
 menu 12; keys Down Down Return               # Файл > Открыть
 answer_dialog "$base"
 dismiss_errors
 title=$(xdotool getwindowname "$win")
-[ "$title" = "Конфигуратор концентраторов QBX-510 - $base" ] || { echo "title: $title"; exit 1; }
+[ "$title" = "Конфигуратор концентраторов QBX-510 - $base" ] || fail "title: $title"
 click 600 82                                 # the first object of the list
 if [ -n "$shot" ]; then
   eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -163,39 +244,39 @@ editor_text() { colours 150 82 850 300; }   # right of the caret's column
 status_text() { colours 90 710 300 18; }
 click 565 63                                 # the page "Подпрограммы"
 menu 340; keys Down Return                   # Подпрограммы > Создать Новую
-shown_window "^Создать новую подпрограмму" >/dev/null || { echo "no new-subprogram dialog"; exit 1; }
-sleep 0.5
-xdotool type --delay 60 "e2e"
+shown_window "^Создать новую подпрограмму" >/dev/null || fail "no new-subprogram dialog"
+settle
+typed "e2e"
 keys Tab space                               # "Ok"
 click 500 300
-xdotool type --delay 60 "push 1"; sleep 0.4
-[ "$(editor_text)" -gt 1 ] && [ "$(status_text)" -gt 1 ] || { echo "the new subprogram is not shown"; exit 1; }
+typed "push 1"
+[ "$(editor_text)" -gt 1 ] && [ "$(status_text)" -gt 1 ] || fail "the new subprogram is not shown"
 second=$work/second.cdb
 cp "$base" "$second"
 menu 12; keys Down Down Return               # Файл > Открыть
 answer_dialog "$second"
 dismiss_errors
 [ "$(xdotool getwindowname "$win")" = "Конфигуратор концентраторов QBX-510 - $second" ] ||
-  { echo "the second file did not open"; exit 1; }
-[ "$(editor_text)" = 1 ] || { echo "the script of the closed configuration is still shown"; exit 1; }
-[ "$(status_text)" = 1 ] || { echo "the status bar still names the closed configuration's subprogram"; exit 1; }
+  fail "the second file did not open"
+[ "$(editor_text)" = 1 ] || fail "the script of the closed configuration is still shown"
+[ "$(status_text)" = 1 ] || fail "the status bar still names the closed configuration's subprogram"
 click 500 300
-xdotool type --delay 60 "ret"; sleep 0.4
-[ "$(editor_text)" = 1 ] || { echo "the editor took typing with no subprogram to hold it"; exit 1; }
+typed "ret"
+[ "$(editor_text)" = 1 ] || fail "the editor took typing with no subprogram to hold it"
 quit
 
 got=$("$check" "$base")
 echo "$got"
-echo "$got" | grep -q "^ОБЪЕКТ ПОЛЬЗОВАТЕЛЯ" || { echo "the user object is missing"; exit 1; }
-echo "$got" | grep -q "^УО (QBX-520)" || { echo "the QBX-520 is missing"; exit 1; }
-echo "$got" | grep -q "^Контроллер QBX-570-МЩ3" || { echo "the QBX-570-МЩ3 is missing"; exit 1; }
-[ "$(echo "$got" | grep -vc '^channels\|^schedule')" = 4 ] || { echo "four objects expected"; exit 1; }
+echo "$got" | grep -q "^ОБЪЕКТ ПОЛЬЗОВАТЕЛЯ" || fail "the user object is missing"
+echo "$got" | grep -q "^УО (QBX-520)" || fail "the QBX-520 is missing"
+echo "$got" | grep -q "^Контроллер QBX-570-МЩ3" || fail "the QBX-570-МЩ3 is missing"
+[ "$(echo "$got" | grep -vc '^channels\|^schedule')" = 4 ] || fail "four objects expected"
 # 17 January (day code 116): 0:00 channel 1 on, the added zone's edge switching it off at 1:20,
 # 12:00 off; no two switches of one channel at one minute anywhere.
 [ "$(echo "$got" | grep '^schedule 116;' | sort)" = "$(printf 'schedule 116;1;0;0;17;\nschedule 116;2;1;20;1;\nschedule 116;3;12;0;1;')" ] ||
-  { echo "the day picked in the calendar does not hold the zone added after 0:00"; exit 1; }
+  fail "the day picked in the calendar does not hold the zone added after 0:00"
 # 1 January (day code 100): 7:30 channel 1 on; 18:45 channel 1 off and channel 2 on.
 [ "$(echo "$got" | grep '^schedule 100;' | sort)" = "$(printf 'schedule 100;1;7;30;17;\nschedule 100;2;18;45;35;')" ] ||
-  { echo "the schedule did not come back from the graphic view as typed"; exit 1; }
-echo "$got" | grep -qx 'schedule same-minute switches 0' || { echo "a channel switches twice at one minute"; exit 1; }
+  fail "the schedule did not come back from the graphic view as typed"
+echo "$got" | grep -qx 'schedule same-minute switches 0' || fail "a channel switches twice at one minute"
 echo "end-to-end run passed"

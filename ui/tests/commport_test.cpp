@@ -1,7 +1,6 @@
 // The serial receiver on a pseudo-terminal: the test plays the device on the master side.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <random>
@@ -14,10 +13,9 @@
 #include <unistd.h>
 
 #include "Commport.h"
+#include "threadwait.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // What the port raised, gathered under a lock (the reader thread raises it).
 struct Recorder {
@@ -52,7 +50,7 @@ struct Recorder {
     }
     template <class P> bool WaitFor(P done) {
         std::unique_lock g(m);
-        return cv.wait_for(g, 10s, [&] { return done(*this); });
+        return cv.wait_for(g, testsupport::kThreadWaitLimit, [&] { return done(*this); });
     }
     std::string All() {
         std::lock_guard g(m);
@@ -94,10 +92,16 @@ protected:
     Recorder rec;
 };
 
+// The second piece comes while the reader pauses after taking the first: its pause is far longer
+// than the test takes to send the piece, however busy the machine.
 TEST_F(Receiver, BytesSplitAcrossReadsWithoutAPauseMakeOneFrame) {
+    port.ChunkPause = 1000;
     ASSERT_TRUE(port.Open());
     Send("AB");
-    std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(testsupport::Eventually([] {
+        const std::vector<pid_t> others = testsupport::OtherThreads();
+        return others.size() == 1 && testsupport::Pausing(others[0]);
+    })) << "the reader never took the first piece";
     Send("CDE");
     ASSERT_TRUE(rec.WaitFor([](Recorder& r) { return !r.frameEnds.empty(); }));
     std::lock_guard g(rec.m);
@@ -136,7 +140,8 @@ TEST_F(Receiver, AClosedPeerEndsTheReaderWithOneReport) {
     ::close(master);
     master = -1;
     ASSERT_TRUE(rec.WaitFor([](Recorder& r) { return r.signals == 1; }));
-    std::this_thread::sleep_for(50ms);
+    // Nothing more once the reader has ended.
+    ASSERT_TRUE(testsupport::Eventually([] { return testsupport::OtherThreads().empty(); }));
     std::lock_guard g(rec.m);
     EXPECT_EQ(rec.errors.size(), 1u);
     EXPECT_EQ(rec.signals, 1);

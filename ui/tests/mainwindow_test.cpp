@@ -881,7 +881,7 @@ TEST_F(MainWindowPorts, TheCutAdapterNameShowsItsHintOnHover) {
     inputkit::MouseMove(m->Edit3, 5, 5);
     const TPoint rest(40, m->ComboBox1->Height() / 2);
     inputkit::MouseMove(m->ComboBox1, rest.x, rest.y);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!Application->HintWindow() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         inputkit::ProcessEvents();
@@ -891,8 +891,10 @@ TEST_F(MainWindowPorts, TheCutAdapterNameShowsItsHintOnHover) {
     const TPoint mouse = m->ComboBox1->ClientToScreen(rest);
     EXPECT_EQ(Application->HintWindow()->Left(), mouse.x);
     EXPECT_EQ(Application->HintWindow()->Top(), mouse.y + 20);
-    // It stays while the mouse rests, long enough to be read.
-    for (int i = 0; i < 30; ++i) {
+    // It stays while the mouse rests, long enough to be read (a while of the clock's: a busy machine
+    // makes each look longer, and the hint rightly goes after its own time).
+    const auto rested = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < rested) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         inputkit::ProcessEvents();
     }
@@ -1374,14 +1376,14 @@ TEST_F(MainWindow, TheLoadTabOpensThePortTakesFramesOnTheGuiThreadAndNoticesAPul
         EXPECT_FALSE(c->Enabled());
 
     ASSERT_EQ(::write(master, "\x01\x02\x03", 3), 3);
-    for (int i = 0; i < 300 && m->FramesTaken == 0; ++i) {
+    for (int i = 0; i < 6000 && m->FramesTaken == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         Application->ProcessMessages();
     }
     EXPECT_EQ(m->LastFrame, (std::vector<uint8_t>{1, 2, 3}));
 
     ::close(master); // the device goes away
-    for (int i = 0; i < 300 && m->Button1->Caption() != "Открыть"; ++i) {
+    for (int i = 0; i < 6000 && m->Button1->Caption() != "Открыть"; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         Application->ProcessMessages();
     }

@@ -23,6 +23,7 @@
 #include "replacefile.h"
 #include "serial.h"
 #include "tempfolder.h"
+#include "threadwait.h"
 
 namespace {
 
@@ -49,12 +50,12 @@ protected:
     void DeviceSends(const std::string& s) const {
         ASSERT_EQ(::write(master, s.data(), s.size()), ssize_t(s.size()));
     }
-    // What the port sent, waiting up to a few seconds for n bytes.
+    // What the port sent, waiting for n bytes (up to the limit for each piece).
     std::string DeviceReceives(size_t n) const {
         std::string got;
         while (got.size() < n) {
             pollfd p{master, POLLIN, 0};
-            if (::poll(&p, 1, 5000) <= 0)
+            if (::poll(&p, 1, int(std::chrono::milliseconds(testsupport::kThreadWaitLimit).count())) <= 0)
                 break;
             char buf[256];
             ssize_t r = ::read(master, buf, std::min(sizeof buf, n - got.size()));
@@ -64,22 +65,23 @@ protected:
         }
         return got;
     }
-    // Runs call on another thread; returns once the call is about to start, leaving it a moment
-    // to get into its wait.
+    // Runs call on another thread; returns once the call waits (its thread sleeps in poll), so that
+    // what the test does next meets a waiting call, however late a busy machine ran the thread.
     template <class F> static auto Started(F call) {
-        std::promise<void> ready;
-        auto started = ready.get_future();
+        std::promise<pid_t> ready;
+        auto thread = ready.get_future();
         auto result = std::async(std::launch::async, [call, ready = std::move(ready)]() mutable {
-            ready.set_value();
+            ready.set_value(::gettid());
             return call();
         });
-        started.wait();
-        std::this_thread::sleep_for(50ms);
+        const pid_t t = thread.get();
+        EXPECT_TRUE(testsupport::Eventually([t] { return testsupport::Polling(t); }))
+            << "the call never waited";
         return result;
     }
-    // Whether the call ends within a few seconds; if not, the port is closed so that it does.
+    // Whether the call ends (within the limit); if not, the port is closed so that it does.
     template <class Future> bool EndsSoon(Future& f) {
-        if (f.wait_for(5s) == std::future_status::ready)
+        if (f.wait_for(testsupport::kThreadWaitLimit) == std::future_status::ready)
             return true;
         if (port != INVALID_HANDLE_VALUE)
             CloseComm(std::exchange(port, INVALID_HANDLE_VALUE));
@@ -88,11 +90,12 @@ protected:
     // Waits until the port has n bytes queued (pseudo-terminal transfer is asynchronous).
     void WaitQueued(DWORD n) const {
         COMSTAT st{};
-        for (int i = 0; i < 500 && st.cbInQue < n; ++i) {
-            ASSERT_TRUE(ClearCommError(port, nullptr, &st));
-            if (st.cbInQue < n)
-                std::this_thread::sleep_for(10ms);
-        }
+        bool asked = true;
+        testsupport::Eventually([&] {
+            asked = ClearCommError(port, nullptr, &st);
+            return !asked || st.cbInQue >= n;
+        });
+        ASSERT_TRUE(asked);
         ASSERT_EQ(st.cbInQue, n);
     }
     // What is queued now, read as the receiver reads a chunk.
@@ -343,8 +346,8 @@ TEST_F(PtyPort, FramesSplitAcrossReadsArriveWhole) {
     EXPECT_EQ(first, "12");
     EXPECT_EQ(all, "12345");
 
-    // Waiting for the first byte only.
-    COMMTIMEOUTS firstByte{MAXDWORD, MAXDWORD, 5000, 0, 0};
+    // Waiting for the first byte only (it is on its way: the wait ends when it comes).
+    COMMTIMEOUTS firstByte{MAXDWORD, MAXDWORD, 60000, 0, 0};
     ASSERT_TRUE(SetCommTimeouts(port, &firstByte));
     DeviceSends("q");
     ASSERT_TRUE(ReadComm(port, buf.data(), 8, &got));

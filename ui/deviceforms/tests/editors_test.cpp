@@ -22,6 +22,7 @@
 #include "inputkit.h"
 #include "messages.h"
 #include "stdctrls.h"
+#include "tempfolder.h"
 
 namespace {
 
@@ -271,13 +272,14 @@ TEST_F(ScheduleForm, ATypedRangeStoresOnlyItsDays) {
 TEST_F(ScheduleForm, BadImportKeepsTheScheduleAndSaysSo) {
     channels.Add(164, 1, 24, {9, 15, 0x11});
     form->FormShow(nullptr);
-    dialogs.file = testing::TempDir() + "form-bad.sdl";
+    testsupport::TempFolder dir; // another run of the tests may write the same names at the same time
+    dialogs.file = dir.File("form-bad.sdl");
     std::ofstream(dialogs.file) << "164;1;25;0;1;\n";
     form->btImportScheduleClick(nullptr);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(Column(0), std::vector<std::string>{"9:15"});
 
-    dialogs.file = testing::TempDir() + "form-good.sdl";
+    dialogs.file = dir.File("form-good.sdl");
     form->btExportScheduleClick(nullptr);
     std::ofstream(dialogs.file, std::ios::app) << "164;2;10;0;1;\n";
     form->btImportScheduleClick(nullptr);

@@ -11,6 +11,7 @@
 #include "cp1251.h"
 #include "dialogs.h"
 #include "docx.h"
+#include "tempfolder.h"
 
 namespace {
 
@@ -131,7 +132,9 @@ TEST(WordExport, DocumentHoldsTheTextsHeadingAndRows) {
 TEST(WordExport, CommandWritesAZipOpensItAndReportsOnce) {
     configmanager config;
     Fill(config, {{1, 1, 3, "a"}});
-    const std::string path = testing::TempDir() + "table.docx";
+    // A folder of the run's own: another run of the tests may write its table at the same time.
+    testsupport::TempFolder dir;
+    const std::string path = dir.File("table.docx");
     std::vector<std::string> log;
     TWordExport exporter;
     bool busyWhileWriting = false;

@@ -135,7 +135,7 @@ TEST_F(Dialogs, TheFileDialogShowsRussianDetailsInColumnsThatFitThemAndTheDialog
         ASSERT_NE(view, nullptr);
         QAbstractItemModel* model = view->model();
         // The folder is read on a thread of Qt's; its rows arrive as events.
-        WaitFor([&] { return model->rowCount(view->rootIndex()) == rows; }, 10000);
+        WaitFor([&] { return model->rowCount(view->rootIndex()) == rows; });
         Application->ProcessMessages();
         for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
             QStringList row;
@@ -198,8 +198,7 @@ TEST_F(Dialogs, AFolderReadBeforeTheUserWentThereShowsItsTypesWhole) {
         ASSERT_NE(view, nullptr);
         QAbstractItemModel* model = view->model();
         auto shown = [&] { return model->rowCount(view->rootIndex()); };
-        WaitFor([&] { return shown() == 1 && model->index(0, 2, view->rootIndex()).data().isValid(); },
-                10000);
+        WaitFor([&] { return shown() == 1 && model->index(0, 2, view->rootIndex()).data().isValid(); });
         Application->ProcessMessages();
         // The folder's path typed into the name box, and Enter.
         auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -207,7 +206,7 @@ TEST_F(Dialogs, AFolderReadBeforeTheUserWentThereShowsItsTypesWhole) {
         edit->setText(files);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(edit, &press);
-        WaitFor([&] { return shown() == 2; }, 10000);
+        WaitFor([&] { return shown() == 2; });
         Application->ProcessMessages();
         for (int r = 0; r < shown(); ++r)
             types << model->index(r, 2, view->rootIndex()).data().toString();

@@ -594,7 +594,8 @@ TEST_F(CoreForms, ATimerOrAModalFormFreedFromItsOwnEventGoesQuietly) {
         ++ticks;
         delete static_cast<TTimer*>(s);
     };
-    WaitFor([] { return false; }, 30);
+    ASSERT_TRUE(WaitFor([&] { return ticks > 0; }));
+    WaitFor([] { return false; }, 30); // time for more ticks, were the timer still there
     Application->ProcessMessages();
     EXPECT_EQ(ticks, 1);
 

@@ -316,7 +316,7 @@ TEST_F(CoreFrames, WindowScrollBarsSendEveryCodeAndMoveOnlyWhenTheProgramSays) {
          [&] {
              SendMouse(bar, QEvent::MouseButtonPress, bar->width() / 2, bar->height() - 4);
              SendMouse(bar, QEvent::MouseButtonRelease, bar->width() / 2, bar->height() - 4);
-             WaitFor([&] { return codes.size() >= 2; }, 500);
+             WaitFor([&] { return codes.size() >= 2; });
          },
          true,
          {SB_LINEDOWN, SB_ENDSCROLL},
@@ -438,14 +438,16 @@ TEST_F(CoreFrames, OnIdleFollowsTheDrainedQueueAndLocalLoopsWaitForEvents) {
     // What earlier events left to do is done first.
     Application->ProcessMessages();
     Application->ProcessMessages();
+    bool got = false;
     Application->OnIdle = [&](TObject*, bool& done) {
         log.push_back("idle");
-        // The first call asks for another at once.
+        // The first call asks for another at once; the second starts the event the loop then waits
+        // for (started earlier, a late loop could find it due before any idle call).
         done = ++idles > 1;
+        if (idles == 2)
+            QTimer::singleShot(30, [&] { got = true; });
     };
     PostMessage(a->Handle(), WM_USER + 3, 0, 0);
-    bool got = false;
-    QTimer::singleShot(30, [&] { got = true; });
     Application->RunLoop([&] { return got; });
     EXPECT_TRUE(got);
     ASSERT_GE(log.size(), 3u);

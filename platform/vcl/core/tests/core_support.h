@@ -81,12 +81,17 @@ inline void SendKey(QWidget* w, int key, const QString& text, Qt::KeyboardModifi
     QApplication::sendEvent(w, &up);
 }
 
-// Runs the event loop until done() or the time runs out; true when done() came true.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 2000) {
+// Runs the event loop until done() or the time runs out; true when done() came true. The loop runs
+// at least once, however late a busy machine let this thread go on, and the default limit is far
+// beyond such delays: a wait for what must come ends when it comes.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 60000) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms)
+    while (!done()) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (t.elapsed() >= ms)
+            break;
+    }
     return done();
 }
 

@@ -5,6 +5,7 @@
 // The named cursors' Qt side is the seam under test here (QtCursorOf): the one Qt include.
 #include <QPixmap>
 
+#include <chrono>
 #include <cstring>
 
 #include "core_support.h"
@@ -29,11 +30,15 @@ TEST(SystemClock, TickCountWrapsAt32BitsAndElapsedArithmeticSurvivesTheWrap) {
     EXPECT_EQ(after, 0x20u);
     EXPECT_EQ(after - before, 0x30u);
     SetTickSource({});
+    // Milliseconds: at least the sleep, at most what the steady clock saw (a busy machine may stretch
+    // the sleep by any amount).
+    const auto from = std::chrono::steady_clock::now();
     DWORD a = GetTickCount();
     Sleep(20);
     DWORD b = GetTickCount();
+    const auto took = std::chrono::steady_clock::now() - from;
     EXPECT_GE(b - a, 20u);
-    EXPECT_LT(b - a, 5000u);
+    EXPECT_LE(b - a, DWORD(std::chrono::ceil<std::chrono::milliseconds>(took).count()) + 1);
 }
 
 TEST(SystemSound, BeepsReachTheHandler) {

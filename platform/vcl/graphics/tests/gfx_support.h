@@ -77,10 +77,15 @@ inline void TypeText(QWidget* w, const std::string& cp1251) {
     }
 }
 
-inline bool WaitUntil(const std::function<bool()>& done, int ms = 2000) {
+// Runs the event loop until done() or the time runs out, at least once however late a busy machine
+// let this thread go on; true when done() came true.
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 60000) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms)
+    while (!done()) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (t.elapsed() >= ms)
+            break;
+    }
     return done();
 }

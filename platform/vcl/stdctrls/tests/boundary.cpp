@@ -53,9 +53,11 @@ public:
         InDelivery = InDelivery && TMessageBoundary::Depth() > 0;
         throw Exception("Сбой обработчика");
     }
-    // Lets Qt run until done says so: a timer's tick and the idle signal come from its loop.
+    // Lets Qt run until done says so (up to a minute: a busy machine may run the loop late): a timer's
+    // tick and the idle signal come from its loop.
     static void RunUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000 && !done(); ++i) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!done() && std::chrono::steady_clock::now() < end) {
             inputkit::ProcessEvents();
             if (!done())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));

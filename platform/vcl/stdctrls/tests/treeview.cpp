@@ -505,11 +505,11 @@ TEST_F(RecordingTreeViews, ThePaintMessageDrawsOverTheNodesInClientCoordinates) 
 TEST_F(RecordingTreeViews, BorderAndToolTipsFollowTheirProperties) {
     EXPECT_EQ(R->ClientWidth(), 120 - 4) << "the client edge";
     auto tipOver = [&](TTreeNode* n) {
-        // A tip goes away on a timer.
+        // A tip goes away on a timer (a busy machine may run it late).
         QToolTip::hideText();
         QElapsedTimer waited;
         waited.start();
-        while (QToolTip::isVisible() && waited.elapsed() < 3000) {
+        while (QToolTip::isVisible() && waited.elapsed() < 60000) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(10);
         }
