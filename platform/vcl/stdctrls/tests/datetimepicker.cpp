@@ -586,25 +586,36 @@ enum TReach { rByTab, rByClick };
 
 class TypedFields : public ::testing::TestWithParam<std::tuple<TTypedCase, TReach>> {};
 
+// A shown form with an edit, which has the focus, and a picker before it in the tab order.
+struct TPickerForm {
+    TForm form{nullptr};
+    TEdit* before = nullptr;
+    TDateTimePicker* picker = nullptr;
+    TPickerForm(const char* format, TDateTime start, TDateTime minDate = 0) {
+        EnsureApp();
+        form.SetBounds(0, 0, 300, 100);
+        before = new TEdit(&form);
+        before->SetParent(&form);
+        before->SetBounds(10, 40, 100, 21);
+        picker = new TDateTimePicker(&form);
+        picker->SetParent(&form);
+        picker->SetBounds(10, 10, 200, 21);
+        picker->SetFormat(format);
+        if (minDate)
+            picker->SetMinDate(minDate);
+        picker->SetDateTime(start);
+        form.Show();
+        before->SetFocus();
+        inputkit::ProcessEvents();
+    }
+};
+
 TEST_P(TypedFields, GiveTheValueTheyShowBeforeLeaving) {
-    EnsureApp();
     const auto& [c, reach] = GetParam();
     testsupport::MessageRecorder messages;
-    TForm form(nullptr);
-    form.SetBounds(0, 0, 300, 100);
-    auto* before = new TEdit(&form);
-    before->SetParent(&form);
-    before->SetBounds(10, 40, 100, 21);
-    auto* picker = new TDateTimePicker(&form);
-    picker->SetParent(&form);
-    picker->SetBounds(10, 10, 200, 21);
-    picker->SetFormat(c.Format);
-    if (c.MinDate)
-        picker->SetMinDate(c.MinDate);
-    picker->SetDateTime(c.Start);
-    form.Show();
-    before->SetFocus();
-    inputkit::ProcessEvents();
+    TPickerForm pf(c.Format, c.Start, c.MinDate);
+    TEdit* before = pf.before;
+    TDateTimePicker* picker = pf.picker;
     if (reach == rByTab)
         inputkit::PressToFocus(inputkit::Key::Tab);
     else
@@ -657,20 +668,10 @@ void PrintTo(const TLeaveCase& c, std::ostream* os) { *os << c.Name; }
 class EnteredAndLeft : public ::testing::TestWithParam<TLeaveCase> {};
 
 TEST_P(EnteredAndLeft, TheValueAtTheExitIsTheOneTyped) {
-    EnsureApp();
-    TForm form(nullptr);
-    form.SetBounds(0, 0, 300, 100);
-    auto* before = new TEdit(&form);
-    before->SetParent(&form);
-    before->SetBounds(10, 40, 100, 21);
-    auto* picker = new TDateTimePicker(&form);
-    picker->SetParent(&form);
-    picker->SetBounds(10, 10, 200, 21);
-    picker->SetFormat("dd.MM.yyyy");
-    picker->SetDate(kJan2007);
-    form.Show();
-    before->SetFocus();
-    inputkit::ProcessEvents();
+    TPickerForm pf("dd.MM.yyyy", kJan2007);
+    TForm& form = pf.form;
+    TEdit* before = pf.before;
+    TDateTimePicker* picker = pf.picker;
     int enters = 0;
     std::vector<std::string> exits;
     picker->OnEnter = [&](TObject*) { ++enters; };
