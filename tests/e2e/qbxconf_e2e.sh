@@ -29,7 +29,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
-fail() { echo "$*" >&2; exit 1; }
+# Says why the run stops, with what the X server said, and stops it.
+fail() {
+  echo "$*" >&2
+  [ ! -s "$work/xvfb.log" ] || sed 's/^/X server: /' "$work/xvfb.log" >&2
+  exit 1
+}
 
 # True while the process lives (a process that ended and is not yet reaped does not).
 running() {
@@ -49,12 +54,17 @@ quiet() {
     done
   done
 }
+# Fails when the X server or the program ended by itself.
+alive() {
+  running "$xvfb" || fail "the X server ended unexpectedly"
+  [ -z "$pid" ] || running "$pid" || fail "qbxconf ended unexpectedly"
+}
 # Waits until the program and the X server have done all the input so far asked for: quiet at
 # several looks in a row (a caret's blink wakes the program now and then, and only for a moment).
 settle() {
   local calm=0 end=$((SECONDS + limit))
   while ((calm < 4)); do
-    [ -z "$pid" ] || running "$pid" || fail "qbxconf ended unexpectedly"
+    alive
     ((SECONDS < end)) || fail "qbxconf or the X server still busy after $limit s"
     if quiet "$xvfb" ${pid:+"$pid"}; then calm=$((calm + 1)); else calm=0; fi
     sleep 0.05
@@ -64,16 +74,18 @@ settle() {
 # A display of its own: the server takes a free number and writes it to descriptor 3 once it takes
 # connections, so two runs that start together never share one (xvfb-run -a can pick the number
 # another server is just taking). Only holders of this run's cookie may connect; the server reads
-# every entry of its file, whatever display the entry names.
+# every entry of its file, whatever display the entry names. By default the server resets when its
+# last client leaves, and drops a client that connects meanwhile: each xdotool call is a client that
+# comes and goes while qbxconf connects, so the server never resets here.
 cookie=$(mcookie)
 : >"$work/server-auth"
 xauth -q -f "$work/server-auth" add :0 . "$cookie"
-Xvfb -displayfd 3 -auth "$work/server-auth" -nolisten tcp -screen 0 "${screen_w}x${screen_h}x24" \
+Xvfb -displayfd 3 -auth "$work/server-auth" -nolisten tcp -noreset -screen 0 "${screen_w}x${screen_h}x24" \
   3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 end=$((SECONDS + limit))
 until IFS= read -r display 2>/dev/null <"$work/display"; do
-  running "$xvfb" || { cat "$work/xvfb.log" >&2; fail "the X server did not start"; }
+  running "$xvfb" || fail "the X server did not start"
   ((SECONDS < end)) || fail "the X server did not start within $limit s"
   sleep 0.1
 done
@@ -85,10 +97,12 @@ export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work
 cp "$exe" "$work/qbxconf"
 base=$work/station.cdb
 
-# The first shown window whose name matches; fails when none shows within the limit.
+# The first shown window whose name matches; fails when none shows within the limit, or the
+# program or the X server ended.
 shown_window() {
   local w end=$((SECONDS + limit))
   while ((SECONDS < end)); do
+    running "$xvfb" && { [ -z "$pid" ] || running "$pid"; } || return 1
     w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
     [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.1
