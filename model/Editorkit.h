@@ -36,7 +36,8 @@ struct TEditorDef {
     int Index = -1; // Choice: the item selected by position
     // A typed edit (Edit, Combo) that ends on a refused change puts back what it opened on: through
     // Revert when set (a change with side effects the opening text does not undo), else by applying
-    // its opening text again.
+    // its opening text again. After a store the editor starts from the stored text: a later refusal
+    // applies that text again.
     TNotifyEvent Revert = {};
 };
 

@@ -209,6 +209,9 @@ TWinControl* TUKPMItem::CreateSetpointEditor(TParamItem* p, int row, TWinControl
     if (kind == Ts) {
         editorDef.Kind = TEditorKind::Combo;
         editorDef.Items = {kNoControl, "_:_"};
+        // A refused text changed nothing; the opening text applied again would reset the channel's
+        // change handler, which the user may have set since.
+        editorDef.Revert = [](TObject*) {};
     } else if (kind == Tit) {
         editorDef.Kind = TEditorKind::Choice;
         for (uint8_t t : kAnalogTypes)

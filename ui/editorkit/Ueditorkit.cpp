@@ -26,8 +26,9 @@ void Place(TControl* c, TWinControl* host) {
 // A typed editor (an edit box, a combobox one may type into) stores nothing while the user types: a
 // half-typed text is no value (a prefix of a byte list would overwrite bytes the whole text leaves).
 // When the edit ends (Enter, the focus leaving) the TEditorDef's Apply stores the text once; a change
-// the model refuses puts back the text the editor opened with and is shown once. An editor freed
-// before the user ends its edit, or whose object the model frees first, stores nothing.
+// the model refuses puts back the text last stored (at first the one the editor opened with) and is
+// shown once; Escape drops what was typed. An editor freed before the user ends its edit, or whose
+// object the model frees first, stores nothing.
 template <class TEditor> class TTypedEditor : public TEditor {
 public:
     explicit TTypedEditor(TWinControl* host) : TEditor(host) {}
@@ -48,6 +49,8 @@ public:
         this->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
             if (key == VK_RETURN)
                 End();
+            else if (key == VK_ESCAPE)
+                Abandon();
         };
         this->OnExit = [this, exitEvent = std::move(exitEvent)](TObject* sender) {
             End();
@@ -82,31 +85,48 @@ private:
         HoldOpenEdit(this, [this] { fPending = false; });
     }
 
-    // The text typed is applied once; a refused one puts the opening text back (with the change
-    // event off), through Revert or by applying it, and is shown.
+    // The text typed is applied once and becomes what a later edit of this editor starts from; a
+    // refused one puts that text back (with the change event off), through Revert or by applying
+    // it, and is shown.
     void End() {
         HoldOpenEdit(this, nullptr);
         if (!std::exchange(fPending, false))
             return;
         const std::string refusal = Run();
-        if (refusal.empty())
+        if (refusal.empty()) {
+            // Applying the stored text again gives back what this store made; the opening Revert
+            // would undo it too.
+            fOpened = this->Text();
+            fRevert = nullptr;
             return;
-        TNotifyEvent change = std::exchange(this->OnChange, nullptr);
-        this->SetText(fOpened);
-        this->OnChange = std::move(change);
+        }
+        PutBack();
         if (fRevert)
             fRevert(this);
         else
             Run();
-        fPutBack = true;
         ShowMessageBoxText(refusal.c_str(), "Ошибка", MB_OK | MB_ICONERROR);
+    }
+
+    // Escape: what was typed since the last store is dropped unstored.
+    void Abandon() {
+        HoldOpenEdit(this, nullptr);
+        if (std::exchange(fPending, false))
+            PutBack();
+    }
+
+    void PutBack() {
+        TNotifyEvent change = std::exchange(this->OnChange, nullptr);
+        this->SetText(fOpened);
+        this->OnChange = std::move(change);
+        fPutBack = true;
     }
 
     std::string fOpened;
     TNotifyEvent fApply;
     TNotifyEvent fRevert;
     bool fPending = false; // typed since the edit opened or last ended
-    bool fPutBack = false; // the opening text was put back, and nothing typed since
+    bool fPutBack = false; // the stored text was put back, and nothing typed since
 };
 
 TWinControl* MakeCombo(TWinControl* host, TEditorDef& editorDef, TNotifyEvent& exitEvent) {

@@ -12,49 +12,11 @@
 #include "Userobject.h"
 #include "inputkit.h"
 #include "mainwindow_fixture.h"
-#include "stdctrls.h"
-#include "timers.h"
+#include "mainwindow_input.h"
 
 namespace {
 
 using namespace inputkit;
-
-enum class TBoxClose { Enter, Ok };
-
-// Message boxes as the user meets them: a modal window with one default button "ОК", which the user
-// closes with Enter or a click on the button once it shows.
-struct TUserBoxes : TDialogService {
-    TBoxClose Close = TBoxClose::Ok;
-    std::vector<std::string> Shown;
-    int MessageBox(const std::string& Text, const std::string&, UINT) override {
-        Shown.push_back(Text);
-        TForm box(nullptr);
-        box.SetBounds(200, 200, 240, 100);
-        auto* ok = new ::TButton(&box);
-        ok->SetParent(&box);
-        ok->SetBounds(80, 40, 80, 24);
-        ok->SetCaption("ОК");
-        ok->SetDefault(true);
-        ok->ModalResult = mrOk;
-        box.SetActiveControl(ok);
-        TTimer user(&box);
-        user.SetInterval(1);
-        user.OnTimer = [&](TObject*) {
-            user.SetEnabled(false);
-            if (Close == TBoxClose::Enter)
-                PressToFocus(Key::Return);
-            else
-                Click(ok, ok->Width() / 2, ok->Height() / 2);
-        };
-        box.ShowModal();
-        return IDOK;
-    }
-    int MessageDlg(const std::string& Msg, TMsgDlgType, TMsgDlgButtons) override {
-        Shown.push_back(Msg);
-        return mrOk;
-    }
-    bool FileDialog(TFileDialogRequest&, std::vector<std::string>&) override { return false; }
-};
 
 using TGridOf = TGwStringGrid* TMainForm::*;
 
@@ -158,8 +120,7 @@ protected:
         for (ELEM* e = m->ObjectSnapshot.Oldest; e && static_cast<TObjectItemP*>(e)->Item != user;
              e = e->Newer)
             ++line;
-        TRect r = m->gwlbObjectList->ItemRect(line);
-        Click(m->gwlbObjectList, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        ClickLine(m->gwlbObjectList, line);
         ASSERT_EQ(m->SelectedObject(m->gwlbObjectList), user);
         ShowPageOf(m->gwsgParamList);
         ClickCell(m->gwsgParamList, 1, 1);
@@ -172,43 +133,8 @@ protected:
     // The channel's node in the Express tree, clicked; the page shown again rebuilds the tree.
     void SelectChannelNode() {
         ShowPageOf(m->gwctObjectList);
-        for (TTreeNode* n = m->gwctObjectList->Items()->GetFirstNode(); n; n = n->GetNext())
-            if (n->Data == channel) {
-                n->Parent()->Expand(false);
-                TRect r = n->DisplayRect(true);
-                Click(m->gwctObjectList, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-            }
+        ClickNodeOf(m->gwctObjectList, channel);
         ASSERT_EQ(m->gwsgMainParamPropertiesExpress->Cells(1, 1), channel->Name);
-    }
-    // Shows the pages that hold c, the outermost first, by clicks on their tabs.
-    void ShowPageOf(TControl* c) {
-        std::vector<TGwTabSheet*> sheets;
-        for (TWinControl* p = c->Parent(); p; p = p->Parent())
-            if (auto* s = dynamic_cast<TGwTabSheet*>(p))
-                sheets.insert(sheets.begin(), s);
-        for (TGwTabSheet* s : sheets) {
-            TGwPageControl* pages = s->PageControl();
-            TRect r = pages->TabRect(s->TabIndex());
-            Click(pages, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-            ASSERT_EQ(pages->ActivePage(), s);
-        }
-    }
-    static void ClickCell(TGwStringGrid* g, int col, int row) {
-        TRect r = g->CellRect(col, row);
-        Click(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-    }
-    // The editor shown over the value cell of `row`, when it has the focus.
-    static TWinControl* FocusedEditorAt(TGwStringGrid* g, int row) {
-        for (int i = 0; i < g->ControlCount(); ++i) {
-            auto* host = dynamic_cast<TPanel*>(g->Controls(i));
-            if (!host || !host->Visible() || host->BoundsRect() != g->CellRect(1, row) ||
-                host->ControlCount() != 1)
-                continue;
-            auto* editor = dynamic_cast<TWinControl*>(host->Controls(0));
-            if (editor && editor->Visible() && editor->Focused())
-                return editor;
-        }
-        return nullptr;
     }
     static void TypeOver(const std::string& text) {
         PressToFocus('A', Ctrl);

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
@@ -596,6 +597,13 @@ int TCustomForm::ShowModal() {
     FModalLoop = &loop;
     // A handler may free the form while it is shown (the destructor leaves the loop).
     TControlGuard self(this);
+    // Windows gives the activation back to the window that had it; Qt leaves that to the window
+    // system, and without a window manager no window would take the keys again.
+    QPointer<QWidget> before = QApplication::activeWindow();
+    auto giveBack = [&before] {
+        if (before && before->isVisible())
+            QApplication::setActiveWindow(before);
+    };
     try {
         Show();
         for (;;) {
@@ -617,6 +625,7 @@ int TCustomForm::ShowModal() {
             FModal = false;
             Hide();
         }
+        giveBack();
         throw;
     }
     FModalLoop = nullptr;
@@ -624,6 +633,7 @@ int TCustomForm::ShowModal() {
     if (HandleAllocated())
         HandleWidget(this)->setWindowModality(Qt::NonModal);
     FModal = false;
+    giveBack();
     return FModalResult;
 }
 

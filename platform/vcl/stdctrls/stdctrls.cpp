@@ -3,6 +3,7 @@
 // notifications through the message path. GUI core.
 #include "stdctrls.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -186,6 +187,10 @@ void TNativeControl::TakeWidgetBack() {
     if (!w)
         return;
     ReleaseMessageFilters(w);
+    // Hidden with the focus, it would hand Qt's focus to a neighbour, whose focus event would run
+    // handlers in the middle of this free: the focus is given up first, quietly (no filter left).
+    if (QWidget* f = QApplication::focusWidget(); f && (f == w || w->isAncestorOf(f)))
+        f->clearFocus();
     if (w->parent()) {
         w->hide();
         w->setParent(nullptr);
