@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "Configmanager.h"
 #include "Umain.h"
@@ -271,14 +272,149 @@ TEST_P(EditorTyping, NothingIsStoredBeforeTheEditEndsAndSaveEndsIt) {
     EXPECT_TRUE(dialogs.Shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, EditorTyping, ::testing::ValuesIn([] {
-                             std::vector<const TGridCase*> grids;
-                             for (const TGridCase& g : kGrids)
-                                 grids.push_back(&g);
-                             return grids;
-                         }()),
-                         [](const ::testing::TestParamInfo<const TGridCase*>& i) {
-                             return std::string(i.param->name);
+std::vector<const TGridCase*> AllGrids() {
+    std::vector<const TGridCase*> grids;
+    for (const TGridCase& g : kGrids)
+        grids.push_back(&g);
+    return grids;
+}
+
+std::string GridName(const ::testing::TestParamInfo<const TGridCase*>& i) { return i.param->name; }
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, EditorTyping, ::testing::ValuesIn(AllGrids()), GridName);
+
+class EditorUndo : public EditorClicks, public ::testing::WithParamInterface<const TGridCase*> {};
+
+// Escape drops what was typed: the editor shows the stored text again, and the click that then
+// leaves stores nothing.
+TEST_P(EditorUndo, EscapeDropsWhatWasTyped) {
+    const TGridCase& c = *GetParam();
+    TGwStringGrid* g = m->*c.grid;
+    ShowPageOf(g);
+    const std::string opening = g->Cells(1, c.typed);
+    ClickCell(g, 1, c.typed);
+    TWinControl* editor = FocusedEditorAt(g, c.typed);
+    ASSERT_NE(editor, nullptr);
+    const std::string shown = editor->Text();
+    const std::string probe = dir.File("probe.cdb");
+    const std::string before = SavedBytes(m->Config, probe);
+    TypeOver(c.fits);
+    PressToFocus(Key::Escape);
+    EXPECT_EQ(editor->Text(), shown);
+    ClickCell(g, 1, c.other);
+    EXPECT_EQ(g->Cells(1, c.typed), opening);
+    EXPECT_EQ(SavedBytes(m->Config, probe), before);
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+// A value stored with Enter stays when the same editor's next text is refused: the refusal puts
+// back what Enter stored, not what the editor opened with.
+TEST_P(EditorUndo, ARefusalAfterEnterKeepsWhatEnterStored) {
+    const TGridCase& c = *GetParam();
+    TGwStringGrid* g = m->*c.grid;
+    ShowPageOf(g);
+    ClickCell(g, 1, c.typed);
+    ASSERT_NE(FocusedEditorAt(g, c.typed), nullptr);
+    TypeOver(c.fits);
+    PressToFocus(Key::Return);
+    TypeOver(c.refused);
+    ClickCell(g, 1, c.other);
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(g->Cells(1, c.typed), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, EditorUndo, ::testing::ValuesIn(AllGrids()), GridName);
+
+} // namespace
+
+namespace {
+
+constexpr int kQbx510 = 3;
+constexpr char kTicked = '\xFE'; // a ticked box, as the row draws it in Wingdings
+
+// How the user leaves a row of check boxes after ticking one.
+enum class TBitsLeave {
+    ClickAnotherRowsName,
+    ClickAnotherRowsValue,
+    TabTwiceThenAnotherRow,
+    ClickTheObjectList
+};
+
+void PrintTo(TBitsLeave l, std::ostream* os) {
+    switch (l) {
+    case TBitsLeave::ClickAnotherRowsName: *os << "ClickAnotherRowsName"; break;
+    case TBitsLeave::ClickAnotherRowsValue: *os << "ClickAnotherRowsValue"; break;
+    case TBitsLeave::TabTwiceThenAnotherRow: *os << "TabTwiceThenAnotherRow"; break;
+    case TBitsLeave::ClickTheObjectList: *os << "ClickTheObjectList"; break;
+    }
+}
+
+class BitBoxLeft : public TMainWindowTest<TUserBoxes>, public ::testing::WithParamInterface<TBitsLeave> {
+protected:
+    static int RowNamed(TGwStringGrid* g, const std::string& name) {
+        for (int r = 0; r < g->RowCount(); ++r)
+            if (g->Cells(0, r) == name)
+                return r;
+        return -1;
+    }
+};
+
+// A box ticked in the row of an object's inputs and the row left: the editor closes, the bit stays
+// set, and the program goes on (a click then opens the next cell's editor).
+TEST_P(BitBoxLeft, TheBitStaysSetAndTheProgramGoesOn) {
+    ShowAtDefaultSize();
+    ProcessEvents();
+    TObjectItem* qbx = m->Config->AddObject(kQbx510);
+    m->RefreshAllViews(m);
+    // The plug-in folder holds none of its subprograms; each said so.
+    dialogs.Shown.clear();
+    ShowPageOf(m->gwlbObjectList);
+    ClickLine(m->gwlbObjectList, 0);
+    TGwStringGrid* g = m->gwsgObjectProperty;
+    const int bits = RowNamed(g, "Инверсия ТC/ДТКЗ"), mode = RowNamed(g, "Режим ТУ-4");
+    ASSERT_GE(bits, 0);
+    ASSERT_GE(mode, 0);
+    const std::string before = g->Cells(1, bits);
+    ClickCell(g, 1, bits);
+    TWinControl* panel = FocusedEditorAt(g, bits);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_GT(panel->ControlCount(), 0);
+    TControl* box = panel->Controls(0);
+    Click(box, box->Width() / 2, box->Height() / 2);
+    switch (GetParam()) {
+    case TBitsLeave::ClickAnotherRowsName: ClickCell(g, 0, mode); break;
+    case TBitsLeave::ClickAnotherRowsValue: ClickCell(g, 1, mode); break;
+    case TBitsLeave::TabTwiceThenAnotherRow:
+        PressToFocus(Key::Tab);
+        PressToFocus(Key::Tab);
+        ClickCell(g, 1, mode);
+        break;
+    case TBitsLeave::ClickTheObjectList: ClickLine(m->gwlbObjectList, 0); break;
+    }
+    ProcessEvents();
+    std::string stored;
+    qbx->GetPropertyText(bits, stored);
+    EXPECT_NE(stored, before);
+    EXPECT_EQ(stored[0], kTicked);
+    EXPECT_EQ(stored.substr(1), before.substr(1));
+    EXPECT_EQ(g->Cells(1, bits), stored);
+    if (GetParam() != TBitsLeave::ClickTheObjectList) {
+        EXPECT_NE(FocusedEditorAt(g, mode), nullptr) << "the click that left opened no editor";
+    }
+    ClickCell(g, 1, bits);
+    EXPECT_NE(FocusedEditorAt(g, bits), nullptr);
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, BitBoxLeft,
+                         ::testing::Values(TBitsLeave::ClickAnotherRowsName,
+                                           TBitsLeave::ClickAnotherRowsValue,
+                                           TBitsLeave::TabTwiceThenAnotherRow,
+                                           TBitsLeave::ClickTheObjectList),
+                         [](const ::testing::TestParamInfo<TBitsLeave>& i) {
+                             std::ostringstream os;
+                             PrintTo(i.param, &os);
+                             return os.str();
                          });
 
 } // namespace

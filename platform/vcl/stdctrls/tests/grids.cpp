@@ -275,6 +275,31 @@ TEST_F(Grids, InplaceEditorShowsEditsRevertsAndHides) {
     EXPECT_EQ(Grid->Row(), 4);
 }
 
+// An editor that stays shown while the focus is away: Escape puts back what the cell held when the
+// user came back into it, not what it held when the editor first showed.
+TEST_F(Grids, EscapeInAnEditorThatStaysShownRevertsToWhatTheCellHeldOnEntry) {
+    Grid->SetOptions(Grid->Options() << goEditing << goAlwaysShowEditor);
+    auto* other = new TEdit(Form);
+    other->SetParent(Form);
+    other->SetBounds(0, 220, 100, 21);
+    const TRect cell = Grid->CellRect(2, 3);
+    inputkit::Click(Grid, cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2);
+    TInplaceEdit* ed = Grid->InplaceEditor();
+    ASSERT_TRUE(ed && ed->Focused());
+    Press(ed, Key::End);
+    Type(ed, "ab");
+    inputkit::Click(other, 5, 5);
+    ASSERT_TRUE(other->Focused());
+    ASSERT_TRUE(ed->Visible());
+    inputkit::Click(Grid, cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2);
+    ASSERT_TRUE(ed->Focused());
+    Press(ed, Key::End);
+    Type(ed, "c");
+    EXPECT_EQ(Grid->Cells(2, 3), "2:3abc");
+    Press(ed, Key::Escape);
+    EXPECT_EQ(Grid->Cells(2, 3), "2:3ab");
+}
+
 TEST_F(Grids, AHostedEditorFreedInsideItsOwnKeyEventLeavesTheGridWorking) {
     // The model's way: a control placed over the cell, removed by the host when Enter ends the edit.
     auto* ed = new TEdit(Grid);
