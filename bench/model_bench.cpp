@@ -9,7 +9,8 @@
 // Each size is built once; every timed step runs after one untimed warm-up of both sides, in rotated
 // order (ours first on even runs), and the median of the runs is printed with the ratio ours/SQLite.
 // Usage: bench_model [-r runs] [-d folder] [-n | -o] [sizes...]   defaults: 3 runs, the temporary
-//        folder, sizes 5000 50000 200000 1000000; -n leaves out the open series, -o runs only it.
+//        folder (made when missing), sizes 5000 50000 200000 1000000; -n leaves out the open series,
+//        -o runs only it.
 //        Run on one core (taskset -c N).
 #include <malloc.h>
 #include <sqlite3.h>
@@ -435,6 +436,11 @@ int main(int argc, char** argv) {
     }
     if (o.sizes.empty())
         o.sizes = {5000, 50000, 200000, 1000000};
+    if (std::error_code error; !std::filesystem::create_directories(o.folder, error) && error) {
+        std::fprintf(stderr, "bench_model: cannot make the folder %s: %s\n", o.folder.c_str(),
+                     error.message().c_str());
+        return 1;
+    }
     // Device constructors report missing default subprogram files; nobody answers here.
     SetMessageBoxHandler(+[](const char*, const char*, unsigned) -> int { return IDOK; });
     RegisterQbxDevices();

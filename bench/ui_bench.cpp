@@ -20,7 +20,7 @@
 //   once it has painted; the resident memory (and the heap in use) after 10 and after 200 opens.
 //   Target: no more than 2 MB between the two.
 // Run: QT_QPA_PLATFORM=offscreen taskset -c N build/bench/bench_ui [folder [all|startup|idle|express|open|
-//      reopen [channels...]]]
+//      reopen [channels...]]] (the folder is made when missing)
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -411,7 +411,8 @@ std::string RunChild(const std::vector<std::string>& args, Clock::time_point* st
     return text;
 }
 
-bool SaveConfiguration(const std::string& path, int channels) {
+// Saves a configuration of `channels` channels; empty, or why it could not (for the terminal).
+std::string SaveConfiguration(const std::string& path, int channels) {
     configmanager c;
     for (int i = 0; i < kObjects; ++i)
         c.AddObject(1);
@@ -421,7 +422,7 @@ bool SaveConfiguration(const std::string& path, int channels) {
         p->Name = "channel " + std::to_string(i);
         p->SetBitWidth(16);
     }
-    return c.SaveDatabase(path);
+    return c.SaveDatabase(path) ? std::string() : Cp1251ToUtf8(c.LastError);
 }
 
 void OpenSeries(const std::filesystem::path& folder, const std::vector<int>& counts) {
@@ -432,8 +433,8 @@ void OpenSeries(const std::filesystem::path& folder, const std::vector<int>& cou
     double at50k = 0;
     for (int n : counts) {
         std::string file = (folder / ("bench_ui_" + std::to_string(n) + ".cdb")).string();
-        if (!SaveConfiguration(file, n)) {
-            std::printf("  %d channels: save failed\n", n);
+        if (const std::string failed = SaveConfiguration(file, n); !failed.empty()) {
+            std::printf("  %d channels: save failed: %s\n", n, failed.c_str());
             continue;
         }
         double open = 0, page = 0, box = 0, scroll = 0;
@@ -462,8 +463,8 @@ void OpenSeries(const std::filesystem::path& folder, const std::vector<int>& cou
 
 void ReopenSeries(const std::filesystem::path& folder) {
     const std::string file = (folder / "bench_ui_reopen.cdb").string();
-    if (!SaveConfiguration(file, kReopenChannels)) {
-        std::printf("memory across opens: save failed\n");
+    if (const std::string failed = SaveConfiguration(file, kReopenChannels); !failed.empty()) {
+        std::printf("memory across opens: save failed: %s\n", failed.c_str());
         return;
     }
     long rss10 = 0, heap10 = 0, rss = 0, heap = 0;
@@ -559,6 +560,11 @@ int main(int argc, char** argv) {
 
     std::filesystem::path folder =
         args.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(args[0]);
+    if (std::error_code error; !std::filesystem::create_directories(folder, error) && error) {
+        std::fprintf(stderr, "bench_ui: cannot make the folder %s: %s\n", folder.c_str(),
+                     error.message().c_str());
+        return 1;
+    }
     const std::string part = args.size() > 1 ? args[1] : "all";
     std::vector<int> counts;
     for (size_t i = 2; i < args.size(); ++i)

@@ -71,9 +71,9 @@ TWinControl* MakeButton(TWinControl* host, const std::string& caption, TNotifyEv
 TWinControl* MakeBitPanel(TWinControl* host, int count, unsigned bits, TNotifyEvent exitEvent,
                           TNotifyEvent click);
 
-// A value the user entered that the model refuses is reported through CatchRefusal first: while the
-// kit runs a typed editor's change it has a catcher installed and the refusal is held for the edit's
-// end; otherwise (no catcher) the reporter shows it at once.
+// A value the user entered that the model refuses is reported through CatchRefusal first: when a typed
+// editor's edit ends, the kit runs its Apply with a catcher installed, puts the opening value back on a
+// refusal, then shows the first refusal once. Otherwise (no catcher) the reporter shows it at once.
 using TRefusalCatcher = std::function<void(const std::string& text)>;
 TRefusalCatcher SetRefusalCatcher(TRefusalCatcher catcher); // returns the one it replaces
 bool CatchRefusal(const std::string& text);                 // false: none installed, show it

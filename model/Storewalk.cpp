@@ -1,5 +1,5 @@
-// Walks of the subprogram store for the model, and the default-subprogram loader of the journal.
-// Configuration model layer.
+// Walks of the subprogram store for the model, and the loader of default subprograms (the journal's
+// and every device's). Configuration model layer.
 #include "Storewalk.h"
 
 #include <cstring>
@@ -68,28 +68,39 @@ std::string PluginFileFailure(const std::string& file, const std::string& reason
     return "Не удалось открыть файл " + ExtractFileName(file) + ": " + reason;
 }
 
+bool LoadDefaultText(actionManager* store, T_Action* a, const std::string& folder, const std::string& name,
+                     const std::string& caption, bool created) {
+    const std::string path = PluginFile(folder, name);
+    if (std::string reason; a->Instructions.empty() && a->LoadActFile(path, &reason) != 0) {
+        const std::string text = PluginFileFailure(path, reason);
+        ShowMessageBoxText(text.c_str(), "Ошибка", MB_OK | MB_ICONERROR);
+        // One that existed before may be named by other items; it stays.
+        if (created)
+            store->DeleteAction(a);
+        return false;
+    }
+    a->Caption = caption;
+    a->FilePath = path;
+    return true;
+}
+
 uint16_t LoadDefaultSubprogram(actionManager* store, const std::string& folder, const std::string& name,
                                const std::string& caption, uint16_t reservedId) {
-    T_Action* a = SubprogramByName(store, name);
-    if (!a) {
-        T_Action* reserved = store->ById(reservedId);
-        if (reserved && reserved->Name() == "action" + IntToStr(reservedId))
-            a = reserved;
-    }
-    if (!a)
-        a = store->CreateAction(name);
-    if (!a)
+    if (!store)
         return 0;
-    if (a->Instructions.empty()) {
-        std::string file = PluginFile(folder, name);
-        if (std::string reason; a->LoadActFile(file, &reason) != 0) {
-            const std::string text = PluginFileFailure(file, reason);
-            ShowMessageBoxText(text.c_str(), "Ошибка", MB_OK | MB_ICONERROR);
-            store->DeleteAction(a);
-            return 0;
+    ActionFilter byName;
+    byName.Flags = ActionFilter::ByName;
+    byName.Name = name;
+    T_Action* a = store->Contains(store->FindFirst(byName));
+    if (!a && reservedId != 0) {
+        T_Action* held = store->ById(reservedId);
+        if (held && held->Name() == "action" + IntToStr(reservedId)) {
+            held->SetName(name);
+            a = held;
         }
     }
-    a->SetName(name);
-    a->Caption = caption;
-    return a->Id();
+    const bool created = !a;
+    if (!a)
+        a = store->CreateAction(name);
+    return a && LoadDefaultText(store, a, folder, name, caption, created) ? a->Id() : 0;
 }

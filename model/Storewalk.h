@@ -1,4 +1,5 @@
-// Walks of the subprogram store as the model needs them. Configuration model layer (internal).
+// Walks of the subprogram store as the model needs them, and the loader of default subprograms that
+// the devices share. Configuration model layer (internal).
 #pragma once
 
 #include <cstdint>
@@ -32,9 +33,15 @@ void AddVariable(T_Action* action, const std::string& name);
 // would send the user looking in the wrong place).
 std::string PluginFileFailure(const std::string& file, const std::string& reason);
 
-// Finds or makes the subprogram of a device's role (by name, then an unnamed one under the
-// reserved id, else a new one), loads its text from plugin/<folder>/<name>.act when it has no
-// instructions, and names and captions it. A file that cannot be loaded is reported
-// (PluginFileFailure) and the subprogram is removed. Returns its id, 0 when there is none.
+// The default subprograms of the journal and of every device. Loads subprogram `a`'s text from
+// plugin/<folder>/<name>.act when it has no instructions, then captions it and notes the file. A file
+// that does not load is reported (PluginFileFailure) and gives false; `a` is then deleted when
+// `created` says the caller just made it (one that was already in the store stays: other items may
+// name it).
+bool LoadDefaultText(actionManager* store, T_Action* a, const std::string& folder, const std::string& name,
+                     const std::string& caption, bool created);
+// Finds the subprogram of a role by name (or caption), else takes the one under reservedId (0: none)
+// while it keeps its default name ("action" and the id) and names it, else makes a new one; then
+// LoadDefaultText. Returns its id, 0 when there is none (no store, or its file did not load).
 uint16_t LoadDefaultSubprogram(actionManager* store, const std::string& folder, const std::string& name,
                                const std::string& caption, uint16_t reservedId);

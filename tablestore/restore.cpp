@@ -196,8 +196,11 @@ uint32_t RestoreFile(const std::string& path) {
             continue;
         std::vector<uint8_t> data;
         data.reserve(std::min<uint64_t>(count, uint64_t(pages) * ps));
+        // A chain that comes back to a page it passed would give that page's bytes twice.
+        std::vector<bool> passed(size_t(pages) + 1);
         uint32_t p = root;
-        for (uint32_t steps = 0; data.size() < count && p != 0 && p <= pages && steps <= pages; ++steps) {
+        while (data.size() < count && p != 0 && p <= pages && !passed[p]) {
+            passed[p] = true;
             if (!ReadRaw(*old, ps, p, pg) || !(pg[kPgFlags] & kFlagBlob))
                 break;
             uint32_t freeBytes = Get32(&pg[kPgFree]);

@@ -619,10 +619,12 @@ bool ReadBlob(Table& t, uint8_t* out) {
         return false;
     Pager& pg = *b.pager;
     uint32_t remaining = d.count, done = 0;
-    uint32_t steps = pg.Limit() + 1;
-    for (uint32_t p = d.root; remaining > 0; --steps) {
-        if (p == 0 || p > pg.Limit() || steps == 0)
+    // A chain that comes back to a page it passed would give that page's bytes twice.
+    std::vector<bool> passed(size_t(pg.Limit()) + 1);
+    for (uint32_t p = d.root; remaining > 0;) {
+        if (p == 0 || p > pg.Limit() || passed[p])
             return Check(b, LOR_DAMAGED);
+        passed[p] = true;
         PageRef r;
         if (!Check(b, pg.Get(p, r)))
             return false;

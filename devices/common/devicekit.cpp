@@ -6,8 +6,6 @@
 
 #include "Channelindex.h"
 #include "Editorkit.h"
-#include "Storewalk.h"
-#include "msgbox.h"
 
 namespace dev {
 
@@ -154,48 +152,12 @@ T_Action* Subprogram(actionManager* store, uint16_t id) {
     return store->ById(id);
 }
 
-bool LoadDefaultText(actionManager* store, T_Action* a, const char* folder, const SubprogramDef& def,
-                     bool created) {
-    const std::string path = PluginFile(def.folder ? def.folder : folder, def.name);
-    if (std::string reason; a->Instructions.empty() && a->LoadActFile(path, &reason) != 0) {
-        const std::string text = PluginFileFailure(path, reason);
-        ShowMessageBoxText(text.c_str(), "Ошибка", MB_OK | MB_ICONERROR);
-        // One that existed before may be named by other items; it stays.
-        if (created)
-            store->DeleteAction(a);
-        return false;
-    }
-    a->Caption = def.caption;
-    a->FilePath = path;
-    return true;
-}
-
 void LoadSubprograms(actionManager* store, const char* folder, const SubprogramDef* defs, int count,
                      const uint16_t* reservedIds, uint16_t* ids) {
-    for (int k = 0; k < count; ++k) {
-        ids[k] = 0;
-        if (!store)
-            continue;
-        ActionFilter byName;
-        byName.Flags = ActionFilter::ByName;
-        byName.Name = defs[k].name;
-        T_Action* a = store->Contains(store->FindFirst(byName));
-        if (!a && reservedIds) {
-            T_Action* held = Subprogram(store, reservedIds[k]);
-            if (held && held->Name() == "action" + IntToStr(reservedIds[k])) {
-                held->SetName(defs[k].name);
-                a = held;
-            }
-        }
-        const bool created = !a;
-        if (!a)
-            a = store->CreateAction(defs[k].name);
-        if (a && LoadDefaultText(store, a, folder, defs[k], created))
-            ids[k] = a->Id();
-    }
+    for (int k = 0; k < count; ++k)
+        ids[k] = LoadDefaultSubprogram(store, defs[k].folder ? defs[k].folder : folder, defs[k].name,
+                                       defs[k].caption, reservedIds ? reservedIds[k] : 0);
 }
-
-int InstructionCount(T_Action* a) { return static_cast<int>(a->Instructions.size()); }
 
 TActionLine* Instruction(T_Action* a, int pos) { return &a->Instructions[static_cast<size_t>(pos - 1)]; }
 

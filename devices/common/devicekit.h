@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Storewalk.h"
 #include "devicedef.h"
 #include "devicemodel.h"
 #include "instructions.h"
@@ -68,24 +69,17 @@ void AddCommand(TObjectItem* o, const char* name, uint16_t number, uint8_t execu
                 uint16_t parse, uint16_t noAnswer);
 
 // ---- Default subprograms ----
-// Finds or creates each subprogram of `defs` in the store and loads its text from
-// <plug-in root>/<folder>/<name>.act (or the definition's own folder) when it has no instructions.
-// A file that does not load is reported (PluginFileFailure: "Файл не найден: " + file name when it
-// is missing); its id is then 0,
-// and a subprogram created here for it is deleted again (one that was already in the store stays:
-// other items may name it).
-// reservedIds may be null (no reserved-id step). ids receives one id per definition.
+// Each subprogram of `defs` through the model's LoadDefaultSubprogram (Storewalk.h), from
+// <plug-in root>/<folder>/<name>.act (or the definition's own folder): found or made, its text
+// loaded when it has none; a file that does not load is reported and gives the id 0. reservedIds
+// may be null (no reserved-id step). ids receives one id per definition.
 void LoadSubprograms(actionManager* store, const char* folder, const SubprogramDef* defs, int count,
                      const uint16_t* reservedIds, uint16_t* ids);
-// Loads one subprogram's file when its instruction list is empty; false when the file was missing
-// or unreadable, and then the subprogram is deleted if `created` says the caller just made it.
-bool LoadDefaultText(actionManager* store, T_Action* a, const char* folder, const SubprogramDef& def,
-                     bool created);
 // The subprogram of this id, or null when the id is 0 or no longer in the store.
 T_Action* Subprogram(actionManager* store, uint16_t id);
 
-// ---- Instructions of a subprogram (positions count from 1) ----
-int InstructionCount(T_Action* a);
+// ---- Instructions of a subprogram (positions count from 1; their count: the model's
+// InstructionCount, Storewalk.h) ----
 TActionLine* Instruction(T_Action* a, int pos);
 // A push of a number with a length byte (opPush).
 void SetPush(TActionLine* line, uint32_t value, uint8_t len);

@@ -70,7 +70,6 @@ public:
     static const dev::TDeviceDef Def;
     TSet4TMLisItem(uint16_t number, ELEMList* channels, actionManager* store);
 
-    bool GetParamValueText(TParamItem* p, std::string& text) override;
     void CheckConfiguration(TStrings* s) override;
     void CheckSubprogramVersions(TStrings* s) override;
 };

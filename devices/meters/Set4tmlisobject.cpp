@@ -108,12 +108,6 @@ constexpr TDeviceDef TSet4TMLisItem::Def{
 TSet4TMLisItem::TSet4TMLisItem(uint16_t number, ELEMList* channels, actionManager* store)
     : TThreePhaseMeter(Def, kSetSetpoints, number, channels, store) {}
 
-bool TSet4TMLisItem::GetParamValueText(TParamItem* p, std::string& text) {
-    if (IndexOf(p) == kReceived)
-        return false; // the received command has no text
-    return TSetpointMeter::GetParamValueText(p, text);
-}
-
 void TSet4TMLisItem::CheckConfiguration(TStrings* s) { MeterCheck(this, s, {}, 0); }
 
 void TSet4TMLisItem::CheckSubprogramVersions(TStrings* s) { VersionCheck(this, FStore, s); }

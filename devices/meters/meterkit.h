@@ -188,8 +188,8 @@ private:
 // number.
 class TThreePhaseMeter : public TSetpointMeter {
 public:
-    // Indexes 25..29 (the energies minus, the three-phase powers and factor) have no text: false,
-    // text untouched.
+    // Indexes 25..29 (the energies minus, the three-phase powers and factor; the listening meter's
+    // received command at 25) have no text: false, text untouched.
     bool GetParamValueText(TParamItem* p, std::string& text) override;
 
 protected:

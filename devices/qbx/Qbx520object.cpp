@@ -82,7 +82,7 @@ void TQbx520Item::LoadMainSubprogram() {
     if (!main)
         return;
     main->SetName(def.name);
-    if (LoadDefaultText(FStore, main, kFolder, def, created))
+    if (LoadDefaultText(FStore, main, def.folder ? def.folder : kFolder, def.name, def.caption, created))
         FMain = kQbx520MainId;
 }
 

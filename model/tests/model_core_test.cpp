@@ -689,6 +689,21 @@ TEST_F(Journal, MissingHandlerFileIsReported) {
     EXPECT_EQ(c.Actions->Count(), 2u);
 }
 
+// A handler that other items already name (a QBX-510's channels name it as their write handler)
+// stays when its file is missing: only one the journal made for itself goes again.
+TEST_F(Journal, MissingHandlerFileKeepsOneOthersName) {
+    std::filesystem::remove(dir.File("plugin/default/log_handleStateChange.act"));
+    configmanager c;
+    const uint16_t named = c.Actions->FindOrCreate("log_handleStateChange", 2, 1);
+    auto* log = static_cast<TChangeLogItem*>(c.AddObject(2));
+    EXPECT_EQ(gMessages, std::vector<std::string>{"Файл не найден: log_handleStateChange.act"});
+    EXPECT_EQ(log->Handlers[0], 0);
+    const T_Action* kept = c.Actions->ByName("log_handleStateChange");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Id(), named);
+    EXPECT_EQ(c.Actions->Count(), 3u);
+}
+
 // A handler file that is there but does not assemble is not "not found": the user reads why.
 TEST_F(Journal, HandlerFileThatDoesNotAssembleSaysWhy) {
     WriteBytes(dir.File("plugin/default/log_handleBoundes.act"),

@@ -424,6 +424,8 @@ const TypedRowCase kTypedRows[] = {
     {"NoAnswer11Digits", RowKind::UserCommand, 4, "12345678901", nullptr},
     {"NoAnswer20Digits", RowKind::UserCommand, 4, "12345678901234567890", nullptr},
     {"LogIndex21", RowKind::Journal, 1, "21", "21"},
+    {"LogIndex300", RowKind::Journal, 1, "300", "300"},
+    {"LogIndex65000", RowKind::Journal, 1, "65000", "65000"},
     {"LogIndex65536", RowKind::Journal, 1, "65536", nullptr,
      "\"Индекс журнала\": значение 65536 не сохранено, допустимы значения от 1 до 65535."},
     {"LogIndexTaken20", RowKind::Journal, 1, "20", nullptr,

@@ -153,6 +153,9 @@ const KeyCase KeyCases[] = {
     {"LeftStopsAtZero", "ab", 0, 0, Key::Left, None, "ab", 0, 0, ""},
     {"CtrlRightFromBlanksBeforeFirstToken", "  ab cd", 0, 0, Key::Right, Ctrl, "  ab cd", 5, 0, ""},
     {"CtrlRightPastLastTokenToNextLine", "ab\r\n  cd", 2, 0, Key::Right, Ctrl, "ab|  cd", 2, 1, ""},
+    {"CtrlRightFromTheLastTokensStartToItsEnd", "ab cd", 3, 0, Key::Right, Ctrl, "ab cd", 5, 0, ""},
+    {"CtrlRightInsideTheOnlyTokenToItsEnd", "  abc", 3, 0, Key::Right, Ctrl, "  abc", 5, 0, ""},
+    {"ShiftCtrlRightSelectsTheLastWord", "ab cd", 3, 0, Key::Right, CtrlShift, "ab cd", 5, 0, "cd"},
     {"CtrlLeftToPreviousToken", "ab cd ef", 6, 0, Key::Left, Ctrl, "ab cd ef", 3, 0, ""},
     {"CtrlLeftFromTheBlankAfterTheFirstToken", "ab cd", 2, 0, Key::Left, Ctrl, "ab cd", 0, 0, ""},
     {"CtrlLeftAtLineStartToEndOfLineAbove", "ab cd\r\nef", 0, 1, Key::Left, Ctrl, "ab cd|ef", 5, 0, ""},
@@ -463,6 +466,15 @@ TEST_F(Editor, BookmarkKeysToggleAndJump) {
     EXPECT_EQ(Memo->TopRow(), 38);
     Key('3', CtrlShift);
     EXPECT_EQ(Memo->Bookmarks()->GetBookMarks(3), -1);
+    // Line 0 is a line like any other.
+    Memo->Range()->SetPos({3, 0});
+    Key('5', CtrlShift);
+    EXPECT_EQ(Memo->Bookmarks()->GetBookMarks(5), 0);
+    Key(Key::End, Ctrl);
+    ASSERT_GT(Memo->TopRow(), 0);
+    Key('5', Ctrl);
+    EXPECT_EQ(Caret(), TPoint(0, 0));
+    EXPECT_EQ(Memo->TopRow(), 0);
 }
 
 TEST_F(Editor, ClickDragDoubleClickAndFoldBox) {

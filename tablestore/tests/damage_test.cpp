@@ -466,6 +466,94 @@ TEST_F(LOR_SUITE(LorDamage), RestoreKeepsTheRecordsOfUndamagedPages) {
     CloseBase(b);
 }
 
+// A blob whose page chain the damage broke: a read reports it damaged, and a restore drops it (its
+// table stays, empty) and keeps the other tables. Its bytes differ page by page, so a chain that
+// passes a page twice does not give the blob back.
+enum class ChainBreak { Unlinked, NotABlobPage, FileEnds, LinkedBack };
+
+struct ChainBreakCase {
+    const char* name;
+    ChainBreak how;
+};
+
+void PrintTo(const ChainBreakCase& c, std::ostream* os) { *os << c.name; }
+
+class LOR_SUITE(LorBlobChain) : public ::testing::TestWithParam<ChainBreakCase> {
+protected:
+    void SetUp() override { old_ = LorSetMessageBoxHandler(&Silent); }
+    void TearDown() override {
+        LorSetMessageBoxHandler(old_);
+        EXPECT_EQ(LorOpenBaseCount(), 0);
+    }
+    TempDir dir_;
+    TMessageBoxHandler old_ = nullptr;
+};
+
+TEST_P(LOR_SUITE(LorBlobChain), RestoreDropsTheBlob) {
+    const std::string path = dir_ / "chain.lor";
+    LORHANDLE b = OpenBase(path.c_str(), kSamplePage, 0);
+    Call(SaveRec, OpenTable(b, "small"), "one", nullptr, "1");
+    std::string blob(2000, '\0');
+    for (size_t i = 0; i < blob.size(); ++i)
+        blob[i] = char(i * 7 / 5);
+    ASSERT_EQ(SaveBin(OpenTable(b, "blob"), blob.data(), uint32_t(blob.size())), 1);
+    CloseBase(b);
+    std::vector<uint8_t> bytes = ReadAll(path);
+
+    // The chain in order: its head is the blob page no other blob page links to.
+    std::map<uint32_t, uint32_t> next;
+    std::set<uint32_t> linked;
+    for (size_t n = 1; n <= PageCount(bytes); ++n)
+        if (PageKind(bytes.data() + PageAt(n)) & kFlagBlob) {
+            next[uint32_t(n)] = U32(bytes, PageAt(n) + kPgLink);
+            linked.insert(next[uint32_t(n)]);
+        }
+    std::vector<uint32_t> chain;
+    for (const auto& [page, link] : next)
+        if (!linked.count(page))
+            for (uint32_t p = page; p != 0 && chain.size() <= next.size(); p = next[p])
+                chain.push_back(p);
+    ASSERT_EQ(chain.size(), 5u);
+    ASSERT_EQ(chain.size(), next.size());
+
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(bytes.data() + at, &v, 4); };
+    switch (GetParam().how) {
+    case ChainBreak::Unlinked: put32(PageAt(chain[1]) + kPgLink, 0); break;
+    case ChainBreak::NotABlobPage: bytes[PageAt(chain[2]) + kPgFlags] &= uint8_t(~kFlagBlob); break;
+    case ChainBreak::FileEnds: bytes.resize(PageAt(chain.back())); break;
+    case ChainBreak::LinkedBack: put32(PageAt(chain[1]) + kPgLink, chain[0]); break;
+    }
+    WriteAll(path, bytes);
+    // Read as it is, the blob is damaged: never another blob of the same length.
+    std::string back(blob.size(), '#');
+    b = OpenBase(path.c_str(), kSamplePage, 1);
+    ASSERT_GT(b, 32u);
+    LORHANDLE t = OpenTable(b, "blob");
+    ASSERT_NE(t, 0u);
+    EXPECT_EQ(ReadBin(t, back.data()), 0);
+    EXPECT_EQ(LorTableStatus(t), uint32_t(LOR_DAMAGED));
+    CloseBase(b);
+
+    ASSERT_EQ(RestoreBase(path.c_str()), 0);
+    b = OpenBase(path.c_str(), kSamplePage, 1);
+    ASSERT_GT(b, 32u);
+    t = OpenTable(b, "blob");
+    ASSERT_NE(t, 0u);
+    EXPECT_EQ(CountRec(t), 0u);
+    EXPECT_EQ(ReadBin(t, back.data()), 0);
+    Answer a;
+    EXPECT_TRUE(Call(SeekRec, OpenTable(b, "small"), "one", &a));
+    EXPECT_EQ(a.data, "1");
+    CloseBase(b);
+}
+
+LOR_INSTANTIATE(Breaks, LOR_SUITE(LorBlobChain),
+                ::testing::Values(ChainBreakCase{"Unlinked", ChainBreak::Unlinked},
+                                  ChainBreakCase{"NotABlobPage", ChainBreak::NotABlobPage},
+                                  ChainBreakCase{"FileEnds", ChainBreak::FileEnds},
+                                  ChainBreakCase{"LinkedBack", ChainBreak::LinkedBack}),
+                [](const auto& info) { return std::string(info.param.name); });
+
 // A record key made smaller than the one before it: a walk stops there with status 11 in either
 // direction, instead of going on with keys out of order.
 TEST_F(LOR_SUITE(LorDamage), WalkStopsWhereAKeyDoesNotIncrease) {

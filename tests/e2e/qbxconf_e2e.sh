@@ -19,7 +19,7 @@ for tool in xdotool xwd xwdtopnm pnmcut pnmtopng ppmhist Xvfb xauth mcookie; do
 done
 unset QT_QPA_PLATFORM
 work=$(mktemp -d)
-pid='' xvfb=''
+pid='' xvfb='' shown='' status=0 how=''
 cleanup() {
   [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
   [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
@@ -54,10 +54,21 @@ quiet() {
     done
   done
 }
-# Fails when the X server or the program ended by itself.
+# Reaps the program, which has ended: $status is its exit status, $how says it in words.
+reap() {
+  status=0
+  wait "$pid" || status=$?
+  pid=''
+  how="exit status $status"
+  ((status <= 128)) || how="signal SIG$(kill -l $((status - 128)))"
+}
+# Fails when the X server or the program ended by itself, saying which and how.
 alive() {
   running "$xvfb" || fail "the X server ended unexpectedly"
-  [ -z "$pid" ] || running "$pid" || fail "qbxconf ended unexpectedly"
+  if [ -n "$pid" ] && ! running "$pid"; then
+    reap
+    fail "qbxconf ended unexpectedly ($how)"
+  fi
 }
 # Waits until the program and the X server have done all the input so far asked for: quiet at
 # several looks in a row (a caret's blink wakes the program now and then, and only for a moment).
@@ -97,14 +108,15 @@ export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work
 cp "$exe" "$work/qbxconf"
 base=$work/station.cdb
 
-# The first shown window whose name matches; fails when none shows within the limit, or the
-# program or the X server ended.
+# Puts the first shown window whose name matches in $shown; false when none shows within the
+# limit. The run stops at once, naming the cause, when the program or the X server ended (run in
+# this shell, not in $(...), so that it can).
 shown_window() {
   local w end=$((SECONDS + limit))
   while ((SECONDS < end)); do
-    running "$xvfb" && { [ -z "$pid" ] || running "$pid"; } || return 1
+    alive
     w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$w" ] && { echo "$w"; return 0; }
+    [ -n "$w" ] && { shown=$w; return 0; }
     sleep 0.1
   done
   return 1
@@ -112,7 +124,8 @@ shown_window() {
 start() {
   "$work/qbxconf" &
   pid=$!
-  win=$(shown_window "Конфигуратор концентраторов") || fail "no main window"
+  shown_window "Конфигуратор концентраторов" || fail "no main window"
+  win=$shown
   settle
 }
 # Clicks at a point of the main window (x, y from its top left corner).
@@ -123,7 +136,7 @@ typed() { xdotool type --delay 60 "$1"; settle; }
 menu() { click "$1" 8; }
 # Types a path into the file dialog that has the focus and accepts it.
 answer_dialog() {
-  shown_window "^(Open|Save|Открыть|Сохранить)" >/dev/null || fail "no file dialog"
+  shown_window "^(Open|Save|Открыть|Сохранить)" || fail "no file dialog"
   settle
   xdotool type --delay 20 "$1"
   settle
@@ -140,8 +153,11 @@ dismiss_errors() {
   done
   fail "message boxes keep coming"
 }
-# The schedule editor, once it is on show.
-schedule_form() { shown_window "^Изменить расписание:$" || fail "no schedule editor"; }
+# The schedule editor in $form, once it is on show.
+schedule_form() {
+  shown_window "^Изменить расписание:$" || fail "no schedule editor"
+  form=$shown
+}
 # Clicks at a point of the schedule editor.
 fclick() { xdotool mousemove --window "$form" "$1" "$2" click 1; settle; }
 # Types a row of the table: the time's digits, then channel 1 and 2 texts, and presses "Добавить".
@@ -157,7 +173,7 @@ schedule_round_trip() {
   click 600 82                                 # the QBX-520, the first object
   click 306 156                                # "Расписание": its in-place button …
   click 306 156                                # … pressed
-  form=$(schedule_form)
+  schedule_form
   settle
   eval "$(xdotool getwindowgeometry --shell "$form")"
   [ "$X,$Y" = "$(((screen_w - 567) / 2)),$(((screen_h - 554) / 2))" ] ||
@@ -196,7 +212,8 @@ indicator_placement() {
   click 600 101                                # the QBX-570-МЩ3
   click 306 240                                # "Настройка индикации": its in-place button …
   click 306 240                                # … pressed
-  form=$(shown_window "^Настройка параметров индикатора$") || fail "no indicator editor"
+  shown_window "^Настройка параметров индикатора$" || fail "no indicator editor"
+  form=$shown
   settle
   eval "$(xdotool getwindowgeometry --shell "$win")"
   local want="$((X + (WIDTH - 690) / 2)),$((Y + (HEIGHT - 360) / 2))"
@@ -213,8 +230,8 @@ quit() {
     ((SECONDS < end)) || fail "qbxconf did not end within $limit s"
     sleep 0.1
   done
-  wait "$pid"
-  pid=''
+  reap
+  ((status == 0)) || fail "qbxconf ended with $how on Файл > Выход"
 }
 
 start
@@ -258,7 +275,7 @@ editor_text() { colours 150 82 850 300; }   # right of the caret's column
 status_text() { colours 90 710 300 18; }
 click 565 63                                 # the page "Подпрограммы"
 menu 340; keys Down Return                   # Подпрограммы > Создать Новую
-shown_window "^Создать новую подпрограмму" >/dev/null || fail "no new-subprogram dialog"
+shown_window "^Создать новую подпрограмму" || fail "no new-subprogram dialog"
 settle
 typed "e2e"
 keys Tab space                               # "Ok"

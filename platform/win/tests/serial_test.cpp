@@ -9,7 +9,6 @@
 #include <utility>
 #include <random>
 #include <string>
-#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -26,8 +25,6 @@
 #include "threadwait.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 class PtyPort : public ::testing::Test {
 protected:
@@ -321,17 +318,18 @@ TEST_F(PtyPort, BytesTravelBothWays) {
 }
 
 TEST_F(PtyPort, FramesSplitAcrossReadsArriveWhole) {
-    // A read of 8 bytes with no timeouts waits for the second piece.
-    auto late = std::async(std::launch::async, [&] {
-        DeviceSends("abc");
-        std::this_thread::sleep_for(50ms);
-        DeviceSends("defgh");
-    });
+    // A read of 8 bytes with no timeouts takes the first piece and waits for the second.
+    DeviceSends("abc");
+    WaitQueued(3);
     std::string buf(8, '\0');
-    DWORD got = 0;
-    ASSERT_TRUE(ReadComm(port, buf.data(), 8, &got));
-    late.get();
-    EXPECT_EQ(got, 8u);
+    auto whole = Started([&] {
+        DWORD n = 0;
+        BOOL ok = ReadComm(port, buf.data(), 8, &n);
+        return std::make_pair(ok, n);
+    });
+    DeviceSends("defgh");
+    ASSERT_TRUE(EndsSoon(whole));
+    EXPECT_EQ(whole.get(), std::make_pair(TRUE, DWORD(8)));
     EXPECT_EQ(buf, "abcdefgh");
 
     // Reads that take only what is queued see the pieces one by one, nothing lost or doubled.
@@ -350,6 +348,7 @@ TEST_F(PtyPort, FramesSplitAcrossReadsArriveWhole) {
     COMMTIMEOUTS firstByte{MAXDWORD, MAXDWORD, 60000, 0, 0};
     ASSERT_TRUE(SetCommTimeouts(port, &firstByte));
     DeviceSends("q");
+    DWORD got = 0;
     ASSERT_TRUE(ReadComm(port, buf.data(), 8, &got));
     EXPECT_EQ(std::string(buf.data(), got), "q");
     COMMTIMEOUTS nothing{MAXDWORD, MAXDWORD, 30, 0, 0};

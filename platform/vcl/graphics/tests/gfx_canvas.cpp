@@ -326,6 +326,15 @@ TEST(CanvasPens, MixModes) {
     }
 }
 
+// How many pixels of the box differ between two pictures of one size.
+int ChangedIn(const QImage& a, const QImage& b, const TRect& box) {
+    int n = 0;
+    for (int y = box.Top; y < box.Bottom; ++y)
+        for (int x = box.Left; x < box.Right; ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
 TEST(CanvasPens, XorTwiceRestoresThePicture) {
     TBitmap b;
     WhiteBitmap(b, 30, 30);
@@ -341,6 +350,14 @@ TEST(CanvasPens, XorTwiceRestoresThePicture) {
         c->LineTo(29, 17);
         c->Rectangle(2, 2, 28, 28);
         c->DrawFocusRect(Rect(1, 1, 20, 20));
+        if (i == 0) {
+            // One pass changes the picture, each figure where only it is drawn: the line in the
+            // middle, the rectangle's bottom edge, the focus rectangle's left edge.
+            const QImage once = b.Image();
+            EXPECT_GT(ChangedIn(before, once, Rect(12, 6, 17, 11)), 0);
+            EXPECT_EQ(ChangedIn(before, once, Rect(20, 27, 27, 28)), 7);
+            EXPECT_GT(ChangedIn(before, once, Rect(1, 3, 2, 18)), 0);
+        }
     }
     EXPECT_TRUE(b.Image() == before);
 }
