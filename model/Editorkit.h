@@ -72,8 +72,9 @@ TWinControl* MakeBitPanel(TWinControl* host, int count, unsigned bits, TNotifyEv
                           TNotifyEvent click);
 
 // A value the user entered that the model refuses is reported through CatchRefusal first: when a typed
-// editor's edit ends, the kit runs its Apply with a catcher installed, puts the opening value back on a
-// refusal, then shows the first refusal once. Otherwise (no catcher) the reporter shows it at once.
+// editor's edit ends, the kit runs its Apply with a catcher installed, puts the value last stored back
+// on a refusal (see TEditorDef::Revert), then shows the first refusal once. Otherwise (no catcher) the
+// reporter shows it at once.
 using TRefusalCatcher = std::function<void(const std::string& text)>;
 TRefusalCatcher SetRefusalCatcher(TRefusalCatcher catcher); // returns the one it replaces
 bool CatchRefusal(const std::string& text);                 // false: none installed, show it
