@@ -342,6 +342,13 @@ bool TMainForm::ShowInHost(TPanel* host, TWinControl* editor) {
     }
     host->SetVisible(true);
     editor->SetBounds(0, 0, host->Width(), host->Height());
+    // An editor that needs more height than its cell (boxes wrapped in a narrow column) takes it
+    // below the cell, or above it where the grid ends.
+    if (editor->Height() > host->Height()) {
+        host->SetHeight(editor->Height());
+        if (TWinControl* grid = host->Parent(); grid && host->Top() + host->Height() > grid->ClientHeight())
+            host->SetTop(std::max(0, grid->ClientHeight() - host->Height()));
+    }
     editor->SetVisible(true);
     if (editor->CanFocus())
         editor->SetFocus();

@@ -3,6 +3,7 @@
 
 #include "Editorkit.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "extctrls.h"
@@ -154,18 +155,31 @@ TWinControl* MakeCombo(TWinControl* host, TEditorDef& editorDef, TNotifyEvent& e
     return combo;
 }
 
+// The boxes side by side, as many to a line as the panel's width holds, the lines below each other:
+// a panel narrower than its boxes grows in height until every box is whole.
+void LayOutBoxes(TPanel* panel) {
+    const int count = panel->ControlCount();
+    const int perLine = std::max(1, panel->ClientWidth() / kBoxSize);
+    for (int k = 0; k < count; ++k)
+        panel->Controls(k)->SetBounds(k % perLine * kBoxSize, k / perLine * kBoxSize + 1, kBoxSize, kBoxSize);
+    const int needed = (count + perLine - 1) / perLine * kBoxSize + 2;
+    if (panel->Height() < needed)
+        panel->SetHeight(needed);
+}
+
 TWinControl* MakePanel(TWinControl* host, TEditorDef& editorDef) {
     auto* panel = new TPanel(host);
     Place(panel, host);
     for (int k = 0; k < editorDef.Count; ++k) {
         auto* box = new TCheckBox(panel);
-        box->SetBounds(kBoxSize * k, 1, kBoxSize, kBoxSize);
         box->SetCaption("");
         box->Tag = k;
         box->SetChecked((editorDef.Bits >> k & 1) != 0);
         box->SetParent(panel);
         box->OnClick = editorDef.Apply;
     }
+    LayOutBoxes(panel);
+    panel->OnResize = [panel](TObject*) { LayOutBoxes(panel); };
     return panel;
 }
 

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "Configmanager.h"
+#include "Devicetypes.h"
+#include "cp1251.h"
 #include "Umain.h"
 #include "Uprogram.h"
 #include "Userobject.h"
@@ -349,6 +351,8 @@ void PrintTo(TBitsLeave l, std::ostream* os) {
     }
 }
 
+class BitBoxes : public TMainWindowTest<TUserBoxes> {};
+
 class BitBoxLeft : public TMainWindowTest<TUserBoxes>, public ::testing::WithParamInterface<TBitsLeave> {
 protected:
     static int RowNamed(TGwStringGrid* g, const std::string& name) {
@@ -404,6 +408,52 @@ TEST_P(BitBoxLeft, TheBitStaysSetAndTheProgramGoesOn) {
     ClickCell(g, 1, bits);
     EXPECT_NE(FocusedEditorAt(g, bits), nullptr);
     EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+// Every row of boxes any device type of the add-object menu offers: each box whole inside the grid,
+// at the window's first size, and a click on it ticks its own bit.
+TEST_F(BitBoxes, EveryBoxIsWholeAndTicksItsOwnBit) {
+    ShowAtDefaultSize();
+    ProcessEvents();
+    int rows = 0;
+    for (const TObjectMenuEntry& entry : ObjectMenu()) {
+        const TDeviceType* type = entry.Code ? FindDeviceTypeByCode(entry.Code) : nullptr;
+        if (!type || !type->Creatable)
+            continue;
+        TObjectItem* object = m->Config->AddObject(entry.Code);
+        m->RefreshAllViews(m);
+        ShowPageOf(m->gwlbObjectList);
+        ClickLine(m->gwlbObjectList, 0);
+        for (TGwStringGrid* g : {m->gwsgObjectProperty, m->gwsgObjectCommand})
+            for (int r = 0; r < g->RowCount(); ++r) {
+                ClickCell(g, 1, r);
+                auto* panel = dynamic_cast<TPanel*>(FocusedEditorAt(g, r));
+                if (!panel)
+                    continue;
+                ++rows;
+                const std::string what = std::string(type->Tag) + " " + Cp1251ToUtf8(g->Cells(0, r));
+                const TRect grid = ScreenClient(g);
+                for (int k = 0; k < panel->ControlCount(); ++k) {
+                    TControl* box = panel->Controls(k);
+                    const TRect at = ScreenBounds(box);
+                    EXPECT_TRUE(at.Left >= grid.Left && at.Top >= grid.Top && at.Right <= grid.Right &&
+                                at.Bottom <= grid.Bottom)
+                        << what << ": box " << k << " is cut by the grid";
+                    std::string before;
+                    object->GetPropertyText(r, before);
+                    Click(box, box->Width() / 2, box->Height() / 2);
+                    std::string after;
+                    object->GetPropertyText(r, after);
+                    for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+                        EXPECT_EQ(before[i] != after[i], int(i) == k)
+                            << what << ": box " << k << ", bit " << i;
+                }
+                ClickLine(m->gwlbObjectList, 0);
+            }
+        m->Config->DeleteObject(object);
+        m->RefreshAllViews(m);
+    }
+    EXPECT_GT(rows, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, BitBoxLeft,

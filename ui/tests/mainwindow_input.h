@@ -73,13 +73,14 @@ inline void ClickCell(TGwStringGrid* g, int col, int row) {
     inputkit::Click(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
 }
 
-// The editor shown over the value cell of `row`, when it has the focus (a part of it, for a box per
-// bit).
+// The editor shown over the value cell of `row` (and beyond it in height, where it needs more), when
+// it has the focus (a part of it, for a box per bit).
 inline TWinControl* FocusedEditorAt(TGwStringGrid* g, int row) {
+    const TRect cell = g->CellRect(1, row);
     for (int i = 0; i < g->ControlCount(); ++i) {
         auto* host = dynamic_cast<TPanel*>(g->Controls(i));
-        if (!host || !host->Visible() || host->BoundsRect() != g->CellRect(1, row) ||
-            host->ControlCount() != 1)
+        if (!host || !host->Visible() || host->Left() != cell.Left || host->Width() != cell.Width() ||
+            host->Top() > cell.Top || host->Top() + host->Height() < cell.Bottom || host->ControlCount() != 1)
             continue;
         auto* editor = dynamic_cast<TWinControl*>(host->Controls(0));
         if (editor && editor->Visible() &&
