@@ -143,8 +143,10 @@ struct TStep {
 
 constexpr uint16_t kBoundType = 1;
 
-class EditorLeave : public TMainWindowTest<TUserBoxes>, public ::testing::WithParamInterface<TMenuType> {
+class EditorLeaveFixture : public TMainWindowTest<TUserBoxes> {
 protected:
+    virtual TMenuType Type() const = 0;
+
     void SetUp() override {
         TMainWindowTest::SetUp();
         ShowAtDefaultSize();
@@ -181,7 +183,7 @@ protected:
     // its channels exist), its signal channels bound so that the channel page lists them, and
     // selected in the object list.
     void MakeObject() {
-        object = m->Config->AddObject(GetParam().code);
+        object = m->Config->AddObject(Type().code);
         ASSERT_NE(object, nullptr);
         m->RefreshAllViews(m);
         SelectObject();
@@ -396,7 +398,7 @@ protected:
 
     // One edit of the step's editor, changed and left as `leave` says, and judged.
     void WalkOne(const TStep& s, TLeave leave) {
-        const std::string what = std::string(GetParam().tag) + " | " + s.place->name + " | \"" +
+        const std::string what = std::string(Type().tag) + " | " + s.place->name + " | \"" +
                                  Cp1251ToUtf8(s.label) + "\" | " + KindName(s.kind) + " | " +
                                  LeaveName(leave);
         TGwStringGrid* g = m->*s.place->grid;
@@ -475,7 +477,44 @@ protected:
     int applies = 0;
 };
 
+class EditorLeave : public EditorLeaveFixture, public ::testing::WithParamInterface<TMenuType> {
+    TMenuType Type() const override { return GetParam(); }
+};
+
 TEST_P(EditorLeave, EveryEditorChangedAndLeftEveryWayStoresOnceOrIsRefusedOnce) { Walk(); }
+
+// A type whose object has rows, poll commands, channels and set points, all with editors.
+class EditorLeaveGrids : public EditorLeaveFixture {
+    TMenuType Type() const override {
+        for (const TMenuType& t : MenuTypes())
+            if (std::string(t.tag) == "UKPM")
+                return t;
+        return {};
+    }
+};
+
+// The walk's places are every grid of the window that edits in place: each other grid, every row
+// clicked, opens no editor of its own nor of an object's.
+TEST_F(EditorLeaveGrids, EveryGridThatEditsInPlaceIsWalked) {
+    ClickList(kPlaces[2], 0);
+    ClickList(kPlaces[4], 0);
+    for (int i = 0; i < m->ComponentCount(); ++i) {
+        auto* g = dynamic_cast<TGwStringGrid*>(m->Components(i));
+        if (!g || std::any_of(std::begin(kPlaces), std::end(kPlaces),
+                              [&](const TPlace& p) { return m->*p.grid == g; }))
+            continue;
+        EXPECT_FALSE(g->Options().Contains(goEditing)) << "grid " << i;
+        ShowPageOf(g);
+        for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
+            ClickCell(g, g->ColCount() - 1, r);
+            for (int k = 0; k < g->ControlCount(); ++k) {
+                auto* host = dynamic_cast<TWinControl*>(g->Controls(k));
+                EXPECT_FALSE(host && host->Visible() && host->ControlCount() > 0)
+                    << "grid " << i << " row " << r;
+            }
+        }
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Menu, EditorLeave, ::testing::ValuesIn(MenuTypes()),
                          [](const ::testing::TestParamInfo<TMenuType>& info) {
