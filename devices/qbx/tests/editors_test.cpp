@@ -62,7 +62,14 @@ TEST_F(EditorTest, ConcentratorSpeedListAndBitPanel) {
     ASSERT_EQ(panel->ControlCount(), 16);
     auto* box15 = dynamic_cast<TCheckBox*>(panel->Controls(15));
     ASSERT_NE(box15, nullptr);
+    // Side by side where the panel holds them all; a narrower panel wraps them onto more lines.
+    panel->SetWidth(300);
     EXPECT_EQ(box15->Left(), 240);
+    EXPECT_EQ(box15->Top(), 1);
+    panel->SetWidth(8 * 16 + panel->Width() - panel->ClientWidth());
+    EXPECT_EQ(box15->Left(), 7 * 16);
+    EXPECT_EQ(box15->Top(), 16 + 1);
+    EXPECT_GE(panel->ClientHeight(), box15->Top() + box15->Height());
     box15->SetChecked(true);
     EXPECT_EQ(GetU16(obj->Param(kQbx510TsInversion), 0), 0x8000);
 
