@@ -452,4 +452,10 @@ void WindowManagerSizes(TWinControl* form, int width, int height) {
 
 void ProcessEvents() { QApplication::processEvents(); }
 
+bool ModalWindowHasFocus() {
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* focus = FocusNow();
+    return modal && focus && focus->window() == modal;
+}
+
 } // namespace inputkit

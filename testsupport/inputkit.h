@@ -105,4 +105,8 @@ void WindowManagerSizes(TWinControl* form, int width, int height);
 // Lets the toolkit deliver what is queued (posted messages, timers due, deferred deletes).
 void ProcessEvents();
 
+// True when a modal window (a message box, a dialog) is up and holds the keyboard focus: the keys
+// the user presses now go to it. A box that has just shown may not hold it yet.
+bool ModalWindowHasFocus();
+
 } // namespace inputkit

@@ -46,6 +46,15 @@ constexpr TColor kOffColour = clBlack;
 
 std::string EndTimeText(int minutes) { return IntToStr(minutes / 60) + ":" + IntToStr(minutes % 60); }
 
+bool OnlyRowEmpty(TStringGrid* g) {
+    if (g->RowCount() != 1)
+        return false;
+    for (int c = 0; c < g->ColCount(); ++c)
+        if (!g->Cells(c, 0).empty())
+            return false;
+    return true;
+}
+
 } // namespace
 
 TScheduleItem::~TScheduleItem() {
@@ -134,13 +143,16 @@ TfrmSchedule::TfrmSchedule(TComponent* AOwner) : TForm(AOwner) {
     OnShow = [this](TObject* s) { FormShow(s); };
     OnResize = [this](TObject* s) { FormResize(s); };
     // The day on show follows every change; the range's last day only a first date the user has
-    // finished entering (the calendar closed, Enter, the picker left), never one met on the way.
+    // finished entering (the calendar closed, Enter, the picker left), never one met on the way,
+    // and on Enter or leaving only a date changed since the picker was entered: a visit that
+    // changes nothing leaves the range as it was.
     DateTimePicker1->OnChange = [this](TObject* s) { DateTimePicker1Change(s); };
     DateTimePicker1->OnCloseUp = [this](TObject* s) { DateTimePicker1CloseUp(s); };
-    DateTimePicker1->OnExit = [this](TObject* s) { DateTimePicker1CloseUp(s); };
+    DateTimePicker1->OnEnter = [this](TObject*) { FFirstDayEntered = DateTimePicker1->Date(); };
+    DateTimePicker1->OnExit = [this](TObject* s) { FirstDayEntryEnded(s); };
     DateTimePicker1->OnKeyDown = [this](TObject* s, WORD& key, TShiftState) {
         if (key == VK_RETURN)
-            DateTimePicker1CloseUp(s);
+            FirstDayEntryEnded(s);
     };
     CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
     GwCheckBox1->OnClick = [this](TObject* s) { GwCheckBox1Click(s); };
@@ -160,6 +172,8 @@ TfrmSchedule::~TfrmSchedule() {
 }
 
 void TfrmSchedule::FormShow(TObject*) {
+    // The picker may keep the focus from the last showing, entered again without a word.
+    FFirstDayEntered = DateTimePicker1->Date();
     ShowDay(DateTimePicker1->Date());
     for (int c = 1; c < kScheduleChannels; ++c)
         cbCh2EnabledClick(cbChEnabled[c]);
@@ -180,6 +194,12 @@ void TfrmSchedule::DateTimePicker1Change(TObject*) { ShowDay(DateTimePicker1->Da
 void TfrmSchedule::DateTimePicker1CloseUp(TObject*) {
     if (DateTimePicker1->Date() > DateTimePicker2->Date())
         DateTimePicker2->SetDate(DateTimePicker1->Date());
+    FFirstDayEntered = DateTimePicker1->Date();
+}
+
+void TfrmSchedule::FirstDayEntryEnded(TObject* Sender) {
+    if (DateTimePicker1->Date() != FFirstDayEntered)
+        DateTimePicker1CloseUp(Sender);
 }
 
 void TfrmSchedule::CheckBox1Click(TObject*) { DateTimePicker2->SetEnabled(CheckBox1->Checked()); }
@@ -292,7 +312,9 @@ void TfrmSchedule::Button2Click(TObject*) {
 
 bool TfrmSchedule::StoreTableDay(TDateTime date) {
     std::vector<TScheduleEntry> entries;
-    for (int r = 0; r < GwStringGrid1->RowCount(); ++r) {
+    // The table of an empty day, its only row without text, stores the day empty.
+    const int rows = OnlyRowEmpty(GwStringGrid1) ? 0 : GwStringGrid1->RowCount();
+    for (int r = 0; r < rows; ++r) {
         std::string cells[kScheduleChannels];
         for (int c = 0; c < kScheduleChannels; ++c)
             cells[c] = GwStringGrid1->Cells(c + 1, r);

@@ -90,6 +90,8 @@ public:
     const ELEMList& Zones(int channel) const { return FZones[channel]; }
 
 private:
+    // Enter or the picker left: the first day's entry ends.
+    void FirstDayEntryEnded(TObject* Sender);
     void ShowDay(TDateTime date);
     void ShowDayInTable(TDateTime date);
     void FitWidthToPage();
@@ -103,7 +105,8 @@ private:
     TScheduleItem* ZoneOf(TObject* panel, int& channel, int& index) const;
     void ClearZones(int channel);
 
-    bool FRendering = false; // zone panels are being placed from the strip, not dragged
+    TDateTime FFirstDayEntered = 0; // the first day when its picker was entered or last ended
+    bool FRendering = false;        // zone panels are being placed from the strip, not dragged
     TZoneStrip FStrips[kScheduleChannels];
     ELEMList FZones[kScheduleChannels]; // newest end = leftmost zone
 };

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
@@ -28,6 +29,24 @@ QWidget* ActiveWindowWidget() {
     TCustomForm* f = Screen ? Screen->ActiveForm() : nullptr;
     return f && f->HandleAllocated() ? HandleWidget(f) : nullptr;
 }
+
+// The window a box is shown over, the active form's, which takes the activation back when the box
+// closes, as Windows gives it back to the box's owner.
+class TBoxOwner {
+public:
+    TBoxOwner() : FWindow(ActiveWindowWidget()) {}
+    ~TBoxOwner() {
+        QWidget* active = QApplication::activeWindow();
+        if (!active || !active->isVisible())
+            ActivateWindowNow(FWindow);
+    }
+    TBoxOwner(const TBoxOwner&) = delete;
+    TBoxOwner& operator=(const TBoxOwner&) = delete;
+    QWidget* Window() const { return FWindow; }
+
+private:
+    QPointer<QWidget> FWindow;
+};
 
 QMessageBox::Icon IconOf(UINT flags) {
     switch (flags & 0xF0) {
@@ -183,8 +202,8 @@ class TQtDialogService : public TDialogService {
 public:
     int MessageBox(const std::string& Text, const std::string& Caption, UINT Flags) override {
         TApplication::QtApp();
-        QMessageBox box(IconOf(Flags), ToQt(Caption), ToQt(Text), QMessageBox::NoButton,
-                        ActiveWindowWidget());
+        TBoxOwner owner;
+        QMessageBox box(IconOf(Flags), ToQt(Caption), ToQt(Text), QMessageBox::NoButton, owner.Window());
         auto buttons = ButtonsOf(Flags);
         for (auto& b : buttons)
             box.addButton(b.Qt)->setText(ToQt(b.Caption));
@@ -206,8 +225,9 @@ public:
         static const QMessageBox::Icon kIcons[] = {QMessageBox::Warning, QMessageBox::Critical,
                                                    QMessageBox::Information, QMessageBox::Question,
                                                    QMessageBox::NoIcon};
+        TBoxOwner owner;
         QMessageBox box(kIcons[Type], ToQt(kDlgCaptions[Type]), ToQt(Msg), QMessageBox::NoButton,
-                        ActiveWindowWidget());
+                        owner.Window());
         for (const auto& b : kDlgButtons)
             if (Buttons.Contains(b.Btn))
                 box.addButton(b.Qt);
@@ -224,7 +244,8 @@ public:
             QColorDialog::setCustomColor(i, Request.CustomColors[size_t(i)] == clNone
                                                 ? QColor(Qt::white)
                                                 : ToQColor(Request.CustomColors[size_t(i)]));
-        QColorDialog dlg(ToQColor(Request.Color), ActiveWindowWidget());
+        TBoxOwner owner;
+        QColorDialog dlg(ToQColor(Request.Color), owner.Window());
         if (dlg.exec() != QDialog::Accepted)
             return false;
         QColor c = dlg.selectedColor();
@@ -238,7 +259,8 @@ public:
 
     bool FileDialog(TFileDialogRequest& Request, std::vector<std::string>& Files) override {
         TApplication::QtApp();
-        QFileDialog dlg(ActiveWindowWidget(), ToQt(Request.Title), ToQt(Request.InitialDir));
+        TBoxOwner owner;
+        QFileDialog dlg(owner.Window(), ToQt(Request.Title), ToQt(Request.InitialDir));
         SpeakRussian(dlg);
         QStringList filters;
         for (const std::string& f : FilterToQtFilters(Request.Filter))

@@ -254,9 +254,10 @@ bool TranslateMouse(TWinControl* c, QObject* target, QMouseEvent* e, bool forwar
         TMessageBoundary::Deliver(dest, ma);
         if (!destAlive.Alive())
             return true;
-        if ((ma.Result == MA_ACTIVATE || ma.Result == MA_ACTIVATEANDEAT) && !win->isActiveWindow() &&
+        // Before the press itself: a control that takes the focus on it (a button) must hold it.
+        if ((ma.Result == MA_ACTIVATE || ma.Result == MA_ACTIVATEANDEAT) &&
             !(win->windowFlags() & Qt::WindowDoesNotAcceptFocus))
-            win->activateWindow();
+            ActivateWindowNow(win);
         if (ma.Result == MA_ACTIVATEANDEAT || ma.Result == MA_NOACTIVATEANDEAT)
             return true;
     }

@@ -194,6 +194,15 @@ QWidget* FocusWidget(TWinControl* c) {
     return h->Native ? h->Native : h->Client();
 }
 
+void ActivateWindowNow(QWidget* w) {
+    if (!w || !w->isVisible() || w->isActiveWindow())
+        return;
+    w->activateWindow();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!w->isActiveWindow() && (!modal || modal == w))
+        QApplication::setActiveWindow(w);
+}
+
 namespace {
 const char kDeliversPaint[] = "qbxDeliversPaint";
 }

@@ -849,7 +849,11 @@ TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
 }
 
 void TInplaceEdit::KeyDown(WORD& Key, TShiftState Shift) {
-    TCustomMaskEdit::KeyDown(Key, Shift);
+    // Escape is the grid's, masked or not: the cell's text comes back and the editor closes.
+    if (Key == VK_ESCAPE)
+        TCustomEdit::KeyDown(Key, Shift);
+    else
+        TCustomMaskEdit::KeyDown(Key, Shift);
     if (Key == 0 || !FGrid)
         return;
     auto toGrid = [&] {

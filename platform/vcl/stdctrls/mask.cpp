@@ -251,11 +251,23 @@ void TCustomMaskEdit::ValidateError() {
     throw EDBEditError("Invalid input value.  Use escape key to abandon changes");
 }
 
+void TCustomMaskEdit::CMEnter(TMessage& Message) {
+    if (IsMasked() && !FRefusingExit)
+        FEnteredText = EditText();
+    TCustomEdit::CMEnter(Message);
+}
+
 void TCustomMaskEdit::CMExit(TMessage& Message) {
     // Leaving with a required position blank keeps the focus here and reports the error.
     try {
         ValidateEdit();
     } catch (...) {
+        // The focus comes back here: the text to go back to stays the one entered first.
+        FRefusingExit = true;
+        struct TReset {
+            bool& Flag;
+            ~TReset() { Flag = false; }
+        } reset{FRefusingExit};
         SetFocus();
         throw;
     }
@@ -291,13 +303,14 @@ void TCustomMaskEdit::Type(const std::string& chars) {
             pos = q + 1;
             continue;
         }
-        // A separator typed inside a field closes the field; one typed just after the caret
-        // skipped over it is already there.
+        // A separator typed just after the caret skipped over it is already there; one typed
+        // inside a field closes the field.
+        if (pos > 0 && !FMask.Editable(pos - 1) && s[size_t(pos - 1)] == c)
+            continue;
         int literal = FMask.NextLiteral(pos, c);
-        if (literal >= 0)
-            pos = literal + 1;
-        else if (pos == 0 || FMask.Editable(pos - 1) || s[size_t(pos - 1)] != c)
+        if (literal < 0)
             break;
+        pos = literal + 1;
     }
     int caret = FMask.NextEditable(pos);
     Show(s, caret >= 0 ? caret : pos);
@@ -309,6 +322,13 @@ void TCustomMaskEdit::KeyDown(WORD& Key, TShiftState Shift) {
     TCustomEdit::KeyDown(Key, Shift);
     if (!IsMasked() || Key == 0 || ReadOnly())
         return;
+    // Escape abandons the changes, as the refusal's message tells: the text entered comes back.
+    if (Key == VK_ESCAPE && Shift.Empty() && Modified()) {
+        SetEditText(FEnteredText);
+        SetModified(false);
+        Key = 0;
+        return;
+    }
     int start, end;
     GetSel(start, end);
     if (Key == VK_DELETE && !Shift.Contains(ssShift)) {

@@ -85,6 +85,7 @@ protected:
     void KeyPress(char& Key) override;
     void Dispatch(TMessage& Message) override;
     bool EditorTakesKey(WORD Key, TShiftState Shift) override;
+    void CMEnter(TMessage& Message) override;
     void CMExit(TMessage& Message) override;
 
 private:
@@ -95,6 +96,10 @@ private:
     void Show(const std::string& editText, int caret);
     std::string FMaskText;
     TEditMask FMask;
+    // The edit text when the focus came in, which Escape puts back; not taken again when the focus
+    // comes back from an exit the edit refused.
+    std::string FEnteredText;
+    bool FRefusingExit = false;
 };
 
 class TMaskEdit : public TCustomMaskEdit {

@@ -180,6 +180,11 @@ QWidget* NativeWidget(TWinControl* c);
 // The widget that takes the keyboard focus for the control: the native widget, else the client
 // widget; null without a handle.
 QWidget* FocusWidget(TWinControl* c);
+// Activates the shown top-level window w at once, as Windows does on a click and when the modal box
+// above it closes. Qt only asks the window system and waits for its answer (which may never come:
+// no window manager gives the activation back after a box), and until then no control of w holds
+// the focus. Leaves a window that a modal window blocks to the window system. Null: nothing.
+void ActivateWindowNow(QWidget* w);
 
 // Private parts of TWinControl the platform's own files reach.
 struct TWinControlAccess {

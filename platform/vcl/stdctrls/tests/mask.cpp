@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MaskCase{"TimeOfDay", "!90:00;1;_", "1230", "12:30", "12:30"},
                       MaskCase{"TimeTypedSeparatorSkips", "!90:00;1;_", "1:30", "1_:30", "1 :30"},
                       MaskCase{"TimeEmpty", "!90:00;1;_", "", "__:__", "  :  "},
+                      MaskCase{"DateTypedWithItsSeparators", "00.00.0000;1;_", "13.03.2026", "13.03.2026",
+                               "13.03.2026"},
                       MaskCase{"LettersIgnoreDigits", "LL;1;_", "a1b", "ab", "ab"},
                       MaskCase{"UpperThenLower", ">LL<ll;1;_", "abCD", "ABcd", "ABcd"},
                       MaskCase{"CyrillicLetterUpper", ">L;1;_", "\xE6", "\xC6", "\xC6"},
