@@ -115,6 +115,14 @@ TRect DropDownRow(TWinControl* c, int row) {
     return TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
 }
 
+TRect DropDownBounds(TWinControl* c) {
+    QAbstractItemView* view = ShownList(c);
+    if (!view)
+        return TRect();
+    const QRect g = view->window()->frameGeometry();
+    return TRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+}
+
 bool SamePixels(TBitmap& a, TBitmap& b) { return a.Image() == b.Image(); }
 
 TRect DottedRect(TBitmap& with, TBitmap& without) {

@@ -26,6 +26,9 @@ void OnScreen(TWinControl* c, TBitmap& into);
 bool DropDown(TWinControl* c, TBitmap& into);
 // Row row of the drop-down list c shows, in that picture's coordinates; empty when none.
 TRect DropDownRow(TWinControl* c, int row);
+// Where the drop-down list c shows now lies on the screen, its frame included; empty when none is
+// shown.
+TRect DropDownBounds(TWinControl* c);
 // The pixels of a fresh paint of c's client area inside r (client coordinates, so any scale factor
 // is the kit's business) that are dark, red, green and blue each under 80: text and glyphs drawn
 // there on a light face. 0 where nothing was drawn over the face.
