@@ -10,6 +10,7 @@
 
 #include "graphics.h"
 
+class TControl;
 class TWinControl;
 
 namespace screenkit {
@@ -72,6 +73,12 @@ TRect ShownRect(TWinControl* c, TWinControl* in);
 // The place of c's window among the windows of its parent's client area, bottom first; -1 when
 // it has none.
 int StackPlace(TWinControl* c);
+// The thumb of c's window scroll bar, the vertical one or the horizontal one, where it shows now in
+// c's client coordinates (the bar lies outside them); empty when that bar is not shown.
+TRect ScrollThumb(TWinControl* c, bool vertical);
+// The control a click at screen point p reaches: the windowed control whose window the toolkit
+// finds under p, or its graphic child there; null over no window of the program.
+TControl* ControlAt(TPoint p);
 
 // The desktop's clipboard as another program reads it, and another program copying text (CP1251).
 std::string DesktopClipboardText();
