@@ -45,10 +45,14 @@ endfunction()
 
 # qbx_scaled_test(name test filter): the cases of the test executable that the GoogleTest filter
 # names, run once more under a scale factor of 2. Qt reads the factor once, at its start, so the
-# run is a process of its own.
+# run is a process of its own. Its offscreen screen has twice the pixels of the plain run's (800 x
+# 800), so that the cases see a screen of the same size, as on a monitor of twice the density.
 function(qbx_scaled_test name test filter)
+  set(screen ${CMAKE_BINARY_DIR}/offscreen-scale2.json)
+  file(WRITE ${screen} "{\"screens\": [{\"name\": \"scaled\", \"x\": 0, \"y\": 0, \"width\": 1600, \"height\": 1600}]}\n")
   add_test(NAME ${name} COMMAND ${test} --gtest_filter=${filter} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" LABELS gtest)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${screen};QT_SCALE_FACTOR=2"
+                       LABELS gtest)
 endfunction()
 
 # True when name is a library this project builds: only those have (or get) twins. Imported

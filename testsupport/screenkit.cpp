@@ -12,6 +12,9 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 
 #include "controls.h"
@@ -115,6 +118,14 @@ TRect DropDownRow(TWinControl* c, int row) {
     return TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
 }
 
+TRect DropDownBounds(TWinControl* c) {
+    QAbstractItemView* view = ShownList(c);
+    if (!view)
+        return TRect();
+    const QRect g = view->window()->frameGeometry();
+    return TRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+}
+
 bool SamePixels(TBitmap& a, TBitmap& b) { return a.Image() == b.Image(); }
 
 TRect DottedRect(TBitmap& with, TBitmap& without) {
@@ -195,6 +206,41 @@ int StackPlace(TWinControl* c) {
     if (!c->HandleAllocated() || !c->Parent())
         return -1;
     return int(ClientWidget(c->Parent())->children().indexOf(HandleWidget(c)));
+}
+
+TRect ScrollThumb(TWinControl* c, bool vertical) {
+    if (!c->HandleAllocated())
+        return TRect();
+    QScrollBar* bar = c->Handle()->Bars[vertical ? SB_VERT : SB_HORZ];
+    if (!bar || !bar->isVisible())
+        return TRect();
+    // What the bar paints its thumb from.
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
+    if (bar->orientation() == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    const QRect r = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    const QPoint at = bar->mapToGlobal(r.topLeft()) - ClientWidget(c)->mapToGlobal(QPoint(0, 0));
+    return TRect(at.x(), at.y(), at.x() + r.width(), at.y() + r.height());
+}
+
+TControl* ControlAt(TPoint p) {
+    QWidget* w = QApplication::widgetAt(p.x, p.y);
+    while (w && !dynamic_cast<TWidgetHandle*>(w))
+        w = w->parentWidget();
+    TWinControl* c = w ? static_cast<TWidgetHandle*>(w)->Control() : nullptr;
+    if (!c)
+        return nullptr;
+    TControl* graphic = c->ControlAtPos(c->ScreenToClient(p), true);
+    return graphic ? graphic : c;
 }
 
 std::string DesktopClipboardText() {

@@ -10,6 +10,7 @@
 
 #include "graphics.h"
 
+class TControl;
 class TWinControl;
 
 namespace screenkit {
@@ -26,6 +27,9 @@ void OnScreen(TWinControl* c, TBitmap& into);
 bool DropDown(TWinControl* c, TBitmap& into);
 // Row row of the drop-down list c shows, in that picture's coordinates; empty when none.
 TRect DropDownRow(TWinControl* c, int row);
+// Where the drop-down list c shows now lies on the screen, its frame included; empty when none is
+// shown.
+TRect DropDownBounds(TWinControl* c);
 // The pixels of a fresh paint of c's client area inside r (client coordinates, so any scale factor
 // is the kit's business) that are dark, red, green and blue each under 80: text and glyphs drawn
 // there on a light face. 0 where nothing was drawn over the face.
@@ -69,6 +73,12 @@ TRect ShownRect(TWinControl* c, TWinControl* in);
 // The place of c's window among the windows of its parent's client area, bottom first; -1 when
 // it has none.
 int StackPlace(TWinControl* c);
+// The thumb of c's window scroll bar, the vertical one or the horizontal one, where it shows now in
+// c's client coordinates (the bar lies outside them); empty when that bar is not shown.
+TRect ScrollThumb(TWinControl* c, bool vertical);
+// The control a click at screen point p reaches: the windowed control whose window the toolkit
+// finds under p, or its graphic child there; null over no window of the program.
+TControl* ControlAt(TPoint p);
 
 // The desktop's clipboard as another program reads it, and another program copying text (CP1251).
 std::string DesktopClipboardText();

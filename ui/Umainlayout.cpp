@@ -57,6 +57,31 @@ TSplitter* Splitter(TComponent* owner, TWinControl* parent, TAlign align) {
     return s;
 }
 
+// The least room a page of the main window is laid out in; a page given less (a small screen, the
+// message window docked under the pages) scrolls. The property pages keep their grids as the window's
+// designed minimum shows them; the subprogram editor scrolls itself; the load page's least height
+// follows its strip.
+struct TRoom {
+    int Width, Height;
+};
+constexpr TRoom kPropertyPageRoom{584, 444};
+constexpr TRoom kProgramPageRoom{320, 240};
+constexpr TRoom kLoadPageRoom{436, 0};
+// The load page's log keeps a line under the strip.
+constexpr int kLeastLogHeight = 26;
+
+// The area a page's controls go in: a panel that fills the page, never smaller than least, in a
+// scroll box that shows the part the page has room for.
+TPanel* PageRoom(TComponent* owner, TWinControl* page, TRoom least) {
+    auto* box = Make<TScrollBox>(owner, page, alClient);
+    box->SetBorderStyle(bsNone);
+    auto* room = Make<TPanel>(owner, box, alClient);
+    room->SetBevelOuter(bvNone);
+    room->Constraints().MinWidth = least.Width;
+    room->Constraints().MinHeight = least.Height;
+    return room;
+}
+
 // A page of a page control; the page control owns and parents it.
 TGwTabSheet* Sheet(TGwPageControl* pages, const std::string& caption, int image = -1) {
     auto* sheet = new TGwTabSheet(pages);
@@ -260,7 +285,8 @@ void TMainForm::BuildLayout() {
 }
 
 void TMainForm::BuildObjectPage() {
-    GwPageControl2 = Make<TGwPageControl>(this, tsObjectControl, alLeft);
+    TPanel* room = PageRoom(this, tsObjectControl, kPropertyPageRoom);
+    GwPageControl2 = Make<TGwPageControl>(this, room, alLeft);
     GwPageControl2->SetWidth(321);
     GwTabSheet1 = Sheet(GwPageControl2, "Свойства");
     GwPageControl2->SetActivePage(GwTabSheet1);
@@ -270,8 +296,8 @@ void TMainForm::BuildObjectPage() {
     Splitter(this, GwTabSheet1, alTop);
     Header(this, GwTabSheet1, "Команды к объекту", false);
     gwsgObjectCommand = Grid(this, GwTabSheet1, alClient, kObjectCommandRows);
-    Splitter4 = Splitter(this, tsObjectControl, alLeft);
-    gwlbObjectList = Make<TGwListBox>(this, tsObjectControl, alClient);
+    Splitter4 = Splitter(this, room, alLeft);
+    gwlbObjectList = Make<TGwListBox>(this, room, alClient);
     gwlbObjectList->SetStyle(lbOwnerDrawFixed);
     gwlbObjectList->SetItemHeight(18);
 
@@ -296,7 +322,8 @@ void TMainForm::BuildObjectPage() {
 }
 
 void TMainForm::BuildChannelPage() {
-    GwPageControl1 = Make<TGwPageControl>(this, tsParamControl, alLeft);
+    TPanel* room = PageRoom(this, tsParamControl, kPropertyPageRoom);
+    GwPageControl1 = Make<TGwPageControl>(this, room, alLeft);
     GwPageControl1->SetWidth(312);
     tsParamProperty = Sheet(GwPageControl1, "Свойства");
     tsAddParam = Sheet(GwPageControl1, "Добавить");
@@ -329,8 +356,8 @@ void TMainForm::BuildChannelPage() {
     GwButton1->SetBounds(8, 150, 290, 28);
     GwButton1->SetCaption("Добавить новый канал(ы)");
 
-    Splitter1 = Splitter(this, tsParamControl, alLeft);
-    Panel1 = Make<TPanel>(this, tsParamControl, alClient);
+    Splitter1 = Splitter(this, room, alLeft);
+    Panel1 = Make<TPanel>(this, room, alClient);
     Panel1->SetBevelOuter(bvNone);
     Panel1->Constraints().MinWidth = 230;
     auto* top = Make<TPanel>(this, Panel1, alTop);
@@ -380,7 +407,8 @@ void TMainForm::BuildChannelPage() {
 }
 
 void TMainForm::BuildExpressPage() {
-    GwPageControl3 = Make<TGwPageControl>(this, tsChannelControlExpress, alLeft);
+    TPanel* room = PageRoom(this, tsChannelControlExpress, kPropertyPageRoom);
+    GwPageControl3 = Make<TGwPageControl>(this, room, alLeft);
     GwPageControl3->SetWidth(312);
     GwTabSheet2 = Sheet(GwPageControl3, "Свойства");
     GwPageControl3->SetActivePage(GwTabSheet2);
@@ -389,8 +417,8 @@ void TMainForm::BuildExpressPage() {
     gwsgMainParamPropertiesExpress->SetHeight(172);
     Header(this, GwTabSheet2, "Специальные свойства канала", false);
     gwsgSpecParamPropertiesExpress = Grid(this, GwTabSheet2, alClient, 1);
-    Splitter5 = Splitter(this, tsChannelControlExpress, alLeft);
-    gwctObjectList = Make<TGwCheckTree>(this, tsChannelControlExpress, alClient);
+    Splitter5 = Splitter(this, room, alLeft);
+    gwctObjectList = Make<TGwCheckTree>(this, room, alClient);
     gwctObjectList->CascadeChecks = false;
     gwctObjectList->RowSelect = true;
     gwctObjectList->HideSelection = false;
@@ -422,7 +450,8 @@ void TMainForm::BuildExpressPage() {
 void TMainForm::BuildProgramPage() {
     // The subprogram tabs run down the left edge, last tab on top; the editor and its status bar sit
     // in the card beside them.
-    tcProgramm = Make<TGwTabControl>(this, tsProgramm, alClient);
+    TPanel* room = PageRoom(this, tsProgramm, kProgramPageRoom);
+    tcProgramm = Make<TGwTabControl>(this, room, alClient);
     tcProgramm->SetTabOrientation(toLeft);
     tcProgramm->SetTabSequence(tsReverse);
     tcProgramm->SetTabHeight(54);
@@ -460,7 +489,7 @@ void TMainForm::BuildProgramPage() {
     SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
     GwStatusBar1->OnResize = [this](TObject* s) { GwStatusBar1Resize(s); };
 
-    sgActions = Make<TGwStringGrid>(this, tsProgramm);
+    sgActions = Make<TGwStringGrid>(this, room);
     sgActions->SetColCount(7);
     sgActions->SetRowCount(3);
     sgActions->SetFixedRows(2);
@@ -485,8 +514,10 @@ void TMainForm::BuildProgramPage() {
 
 void TMainForm::BuildLoadPage() {
     // The link controls keep a strip of their own at the top; the log takes what is left below, so
-    // a shorter page (the message window docked under it) shrinks the log, never covers the controls.
-    auto* strip = Make<TPanel>(this, TabSheet1, alTop);
+    // a shorter page (the message window docked under it) shrinks the log down to the page's least
+    // room, never covers the controls.
+    TPanel* room = PageRoom(this, TabSheet1, kLoadPageRoom);
+    auto* strip = Make<TPanel>(this, room, alTop);
     strip->SetHeight(212);
     strip->SetBevelOuter(bvNone);
     GroupBox1 = Make<TGroupBox>(this, strip);
@@ -551,15 +582,16 @@ void TMainForm::BuildLoadPage() {
     Button4->SetCaption("Записать базу");
     Edit5 = Make<TEdit>(this, column);
     Edit5->SetBounds(0, 162, 260, 24);
-    strip->OnResize = [strip, column](TObject*) {
+    strip->OnResize = [room, strip, column](TObject*) {
         // Beside the group box it needs its width and a margin; under it, it starts a margin below the
         // box's bottom edge (208).
         const bool beside = strip->Width() >= 440 + column->Width() + 8;
         column->SetBounds(beside ? 440 : 8, beside ? 16 : 208 + 8, column->Width(), column->Height());
         strip->SetHeight(beside ? 212 : column->Top() + column->Height() + 8);
+        room->Constraints().MinHeight = strip->Height() + kLeastLogHeight;
     };
 
-    GwRichEdit1 = Make<TGwRichEdit>(this, TabSheet1, alClient);
+    GwRichEdit1 = Make<TGwRichEdit>(this, room, alClient);
     GwRichEdit1->SetReadOnly(true);
     GwRichEdit1->SetColor(clInfoBk);
 }

@@ -106,6 +106,8 @@ enum TBorderStyle {
     bsSizeToolWin = 5
 };
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+// A scroll-bar control's way, and a scrolling control's bar.
+enum TScrollBarKind { sbHorizontal, sbVertical };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 enum TDragMode { dmManual, dmAutomatic };
 enum TDragKind { dkDrag, dkDock };

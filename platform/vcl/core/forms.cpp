@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <unistd.h>
@@ -411,6 +412,8 @@ void TCustomForm::CMShowingChanged(TMessage& Message) {
         HandleNeeded();
         PlaceWindow();
         HandleWidget(this)->show();
+        // The window manager's frame is known once the window shows: the limits leave room for it.
+        SetBounds(Left(), Top(), Width(), Height());
         // Windows activates a window as it shows it; Qt would wait for the window system, and until
         // then no control of the form could hold the focus.
         QApplication::setActiveWindow(HandleWidget(this));
@@ -437,9 +440,28 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
-void TCustomForm::PlaceWindow() {
-    if (FPlaced)
+// A window never asks the window manager for a minimum larger than the work area of its monitor,
+// less the window manager's frame. A window the user cannot size keeps its size: fitting what it
+// holds into less is its form's business.
+void TCustomForm::ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight) {
+    TWinControl::ConstrainedResize(MinWidth, MinHeight, MaxWidth, MaxHeight);
+    if (Parent())
         return;
+    const TRect work = Screen->MonitorFromRect(BoundsRect())->WorkareaRect();
+    QMargins frame;
+    if (HandleAllocated())
+        if (QWindow* w = HandleWidget(this)->windowHandle())
+            frame = w->frameMargins();
+    MinWidth = std::min(MinWidth, std::max(0, work.Width() - frame.left() - frame.right()));
+    MinHeight = std::min(MinHeight, std::max(0, work.Height() - frame.top() - frame.bottom()));
+}
+
+void TCustomForm::PlaceWindow() {
+    // Each show tells the window manager the limits anew: the screen may have changed since.
+    if (FPlaced) {
+        SetBounds(Left(), Top(), Width(), Height());
+        return;
+    }
     FPlaced = true;
     QScreen* s = QGuiApplication::primaryScreen();
     QRect area = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);

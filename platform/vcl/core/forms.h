@@ -2,6 +2,7 @@
 // and the exception display. GUI core (platform/vcl).
 #pragma once
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -31,6 +32,87 @@ using TBorderIcons = Set<TBorderIcon, biSystemMenu, biHelp>;
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// ---- scrolling controls (scrollbox.cpp) -------------------------------------------------------
+
+class TScrollingWinControl;
+
+// One of a scrolling control's window bars: how far its children reach (Range) and how far the view
+// is scrolled (Position), in pixels.
+class TControlScrollBar {
+public:
+    TScrollBarKind Kind() const { return FKind; }
+    int Position() const { return FPosition; }
+    // Kept between 0 and the part of Range that the view does not show.
+    void SetPosition(int v);
+    int Range() const { return FRange; }
+    // What a click on an arrow scrolls.
+    int Increment() const { return FIncrement; }
+    void SetIncrement(int v) { FIncrement = std::max(1, v); }
+    bool IsScrollBarVisible() const { return FShown; }
+
+private:
+    friend class TScrollingWinControl;
+    TControlScrollBar(TScrollingWinControl* Control, TScrollBarKind Kind) : FControl(Control), FKind(Kind) {}
+    TScrollingWinControl* FControl;
+    TScrollBarKind FKind;
+    int FPosition = 0, FRange = 0, FIncrement = 8;
+    bool FShown = false;
+};
+
+// A control whose children may need more room than it has: with AutoScroll, its window bars show
+// when they do and scroll them. The children are laid out in a client area as large as they need
+// (aligned children down to their Constraints), of which the control shows the scrolled part.
+class TScrollingWinControl : public TWinControl {
+public:
+    explicit TScrollingWinControl(TComponent* AOwner);
+    ~TScrollingWinControl() override;
+    bool AutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool v);
+    TControlScrollBar* HorzScrollBar() { return &FHorzScrollBar; }
+    TControlScrollBar* VertScrollBar() { return &FVertScrollBar; }
+    // Scrolls as little as it takes to show AControl, a control inside, whole (its top-left part
+    // when it is larger than the view, unless it fills the view already).
+    void ScrollInView(TControl* AControl);
+
+protected:
+    void CreateWnd() override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    void AdjustClientRect(TRect& Rect) override;
+    void Dispatch(TMessage& Message) override;
+    // What the children under the mouse leave of the wheel scrolls the view.
+    bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+    // The control that takes the focus comes into view.
+    void CMFocusChanged(TCMFocusChanged& Message) override;
+
+private:
+    friend class TControlScrollBar;
+    TPoint Need();
+    // The room the children need; shows or hides the bars for it and keeps the positions inside.
+    void UpdateScrollBars();
+    // Moves the view to the positions (the children the other way).
+    void ScrollTo(int x, int y);
+    void Scroll(TControlScrollBar& Bar, int Code, int Pos);
+
+    TControlScrollBar FHorzScrollBar{this, sbHorizontal};
+    TControlScrollBar FVertScrollBar{this, sbVertical};
+    bool FAutoScroll = true;
+    bool FUpdatingBars = false;
+};
+
+// A scrolling panel, sunken by default.
+class TScrollBox : public TScrollingWinControl {
+public:
+    explicit TScrollBox(TComponent* AOwner);
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle v);
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+
+private:
+    TBorderStyle FBorderStyle = bsSingle;
+};
 
 class TCustomForm : public TWinControl {
 public:
@@ -106,6 +188,7 @@ protected:
     bool IsTopLevel() const override { return Parent() == nullptr; }
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
+    void ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight) override;
     void PaintWindow(HDC DC) override;
     virtual void Paint();
     virtual void DoShow();

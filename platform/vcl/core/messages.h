@@ -704,6 +704,8 @@ using TWMRButtonUp = TWMMouse;
 using TWMMouseMove = TWMMouse;
 using TCMDesignHitTest = TWMMouse;
 
+// The wheel's turn of one notch.
+constexpr int WHEEL_DELTA = 120;
 struct TWMMouseWheel : TMessageView {
     int Keys;
     int WheelDelta; // multiples of 120, positive away from the user

@@ -256,7 +256,8 @@ void TWinControl::UpdateHandleGeometry() {
         else {
             // The window manager sizes the window too: it is told the limits, as Windows asks a
             // window for them before sizing it.
-            const TSizeConstraints& lim = Constraints();
+            TSizeConstraints lim = Constraints();
+            ConstrainedResize(lim.MinWidth, lim.MinHeight, lim.MaxWidth, lim.MaxHeight);
             FHandle->setMinimumSize(std::max(lim.MinWidth, 0), std::max(lim.MinHeight, 0));
             FHandle->setMaximumSize(lim.MaxWidth > 0 ? lim.MaxWidth : QWIDGETSIZE_MAX,
                                     lim.MaxHeight > 0 ? lim.MaxHeight : QWIDGETSIZE_MAX);

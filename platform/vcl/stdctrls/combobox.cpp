@@ -19,6 +19,7 @@
 #include "forms.h"
 #include "handle.h"
 #include "stdctrls.h"
+#include "sysinfo.h"
 #include "sysutils.h"
 #include "graphics_qt.h"
 #include "stdctrls_qt.h"
@@ -96,6 +97,26 @@ public:
         Chosen = false;
         Notify(CBN_DROPDOWN);
         QComboBox::showPopup();
+        FitListToItems();
+    }
+    // A list as narrow as its box cut every longer item: the open list widens to its longest item,
+    // but its frame no wider than the work area of the box's monitor, and moves left to stay inside.
+    void FitListToItems() {
+        QWidget* list = view()->window();
+        if (!view()->isVisible() || list == window())
+            return;
+        const int widest = view()->sizeHintForColumn(0) + list->width() - view()->viewport()->width();
+        const QPoint at = mapToGlobal(QPoint(0, 0));
+        const TRect box = Bounds(at.x(), at.y(), width(), height());
+        MONITORINFO mi;
+        if (widest <= list->width() || !GetMonitorInfo(MonitorFromRect(&box, MONITOR_DEFAULTTONEAREST), &mi))
+            return;
+        const TRect& work = mi.rcWork;
+        const QRect outer = list->frameGeometry();
+        const int frame = outer.width() - list->width();
+        const int w = std::min(widest + frame, work.Width());
+        list->resize(w - frame, list->height());
+        list->move(std::clamp(outer.x(), work.Left, work.Right - w), outer.y());
     }
     void hidePopup() override {
         bool shown = view()->isVisible();

@@ -588,7 +588,6 @@ private:
 
 // ---- scroll bar ----------------------------------------------------------------------------------
 
-enum TScrollBarKind { sbHorizontal, sbVertical };
 enum TScrollCode {
     scLineUp,
     scLineDown,
