@@ -619,12 +619,13 @@ int TCustomForm::ShowModal() {
     FModalLoop = &loop;
     // A handler may free the form while it is shown (the destructor leaves the loop).
     TControlGuard self(this);
-    // Windows gives the activation back to the window that had it; Qt leaves that to the window
-    // system, and without a window manager no window would take the keys again.
+    // Windows gives the activation back to the window that had it, as a closed message box does
+    // (ActivateWindowNow); Qt leaves that to the window system.
     QPointer<QWidget> before = QApplication::activeWindow();
     auto giveBack = [&before] {
-        if (before && before->isVisible())
-            QApplication::setActiveWindow(before);
+        QWidget* active = QApplication::activeWindow();
+        if (!active || !active->isVisible())
+            ActivateWindowNow(before);
     };
     try {
         Show();

@@ -79,6 +79,10 @@ TEST(DeviceForms, IndicatorEditorOpensCentredOnTheMainWindow) {
     EXPECT_EQ(shown.Left, 100 + (1000 - 690) / 2);
     EXPECT_EQ(shown.Top, 80 + (700 - 360) / 2);
     EXPECT_EQ(shown.Width(), 690);
+    // The main window took the activation back from the closed form; the window system's answer to
+    // that comes before the window goes, as it does for a user (a late one would find it gone and
+    // leave the next test's window inactive).
+    Application->ProcessMessages();
     delete main;
 }
 
