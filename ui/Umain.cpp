@@ -68,16 +68,13 @@ void TMainForm::EmptyList(ELEMList& list) {
 }
 
 // Devices the system knows by a path (USB adapters) are offered after the numbered ports. The
-// serial number that tells two adapters apart sits in the middle of such a name: the list drops
-// as wide as its longest name, and the field, too narrow for one, shows it whole as its hint.
+// serial number that tells two adapters apart sits in the middle of such a name: the open list is as
+// wide as its longest name (as every drop-down list is), and the field, too narrow for one, shows it
+// whole as its hint.
 void TMainForm::ListPresentPorts() {
     for (const std::string& path : PresentPorts())
         if (ComboBox1->Items()->IndexOf(path) < 0)
             ComboBox1->Items()->Add(path);
-    int widest = 0;
-    for (int i = 0; i < ComboBox1->Items()->Count(); ++i)
-        widest = std::max(widest, PortTextWidth(ComboBox1->Items()->Get(i)));
-    ComboBox1->SetDropDownWidth(widest + kPortTextMargins + GetSystemMetrics(SM_CXVSCROLL));
 }
 
 void TMainForm::ShowPortName() {

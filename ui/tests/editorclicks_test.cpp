@@ -9,13 +9,15 @@
 
 #include "Configmanager.h"
 #include "Devicetypes.h"
-#include "cp1251.h"
 #include "Umain.h"
 #include "Uprogram.h"
 #include "Userobject.h"
+#include "actions.h"
+#include "cp1251.h"
 #include "inputkit.h"
 #include "mainwindow_fixture.h"
 #include "mainwindow_input.h"
+#include "screenkit.h"
 
 namespace {
 
@@ -231,6 +233,33 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, EditorClick, ::testing::ValuesIn(AllClickCa
                          [](const ::testing::TestParamInfo<TClickCase>& i) {
                              return std::string(i.param.grid->name) + "_" + EndName(i.param.end);
                          });
+
+// The subprogram list of a channel's handler cell, opened, shows its longest name whole, in every
+// grid that shows channels.
+TEST_F(EditorClicks, TheHandlerListShowsItsLongestNameWhole) {
+    const std::string longest = "log_handleStateChangeOfEveryBoundChannel";
+    ASSERT_NE(m->Config->Actions->CreateAction(longest), nullptr);
+    for (TGwStringGrid* g : {m->gwsgMainParamProperties, m->gwsgMainParamPropertiesExpress}) {
+        if (g == m->gwsgMainParamPropertiesExpress)
+            SelectChannelNode();
+        ShowPageOf(g);
+        constexpr int kWriteHandlerRow = 5;
+        ClickCell(g, 1, kWriteHandlerRow);
+        auto* list = dynamic_cast<TComboBox*>(FocusedEditorAt(g, kWriteHandlerRow));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->Items()->IndexOf(longest), 0);
+        Click(list, list->Width() - 4, list->Height() / 2);
+        ProcessEvents();
+        TBitmap open, measure;
+        ASSERT_TRUE(screenkit::DropDown(list, open));
+        measure.Canvas()->Font()->Assign(list->Font());
+        EXPECT_GT(list->Width(), 0);
+        EXPECT_GE(open.Width(), measure.Canvas()->TextWidth(longest)) << g->Name();
+        PressToFocus(Key::Escape);
+        ClickCell(g, 1, 1);
+    }
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
 
 // The configuration's bytes as a save writes them.
 std::string SavedBytes(configmanager* config, const std::string& path) {

@@ -929,9 +929,13 @@ void TInplaceEdit::Dispatch(TMessage& Message) {
                          (FGrid && FGrid->Options().Contains(goTabs) ? DLGC_WANTTAB : 0);
         return;
     }
-    // Escape puts back what the cell held when the user came into it: an editor that stays shown
-    // while the focus is away keeps what was entered then.
-    if (Message.Msg == CM_ENTER && FGrid && FGrid->FEditorMode)
-        FGrid->FEditOriginal = Text();
     TCustomMaskEdit::Dispatch(Message);
+}
+
+// Escape puts back what the cell held when the user came into it (an editor that stays shown while
+// the focus is away keeps what was entered then), not what a refused exit brought the focus back to.
+void TInplaceEdit::CMEnter(TMessage& Message) {
+    if (FGrid && FGrid->FEditorMode && !RefusingExit())
+        FGrid->FEditOriginal = Text();
+    TCustomMaskEdit::CMEnter(Message);
 }

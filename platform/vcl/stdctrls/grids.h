@@ -61,6 +61,7 @@ protected:
     void KeyPress(char& Key) override;
     void Change() override;
     void Dispatch(TMessage& Message) override;
+    void CMEnter(TMessage& Message) override;
 
 private:
     friend class TCustomGrid;

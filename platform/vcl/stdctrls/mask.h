@@ -87,6 +87,8 @@ protected:
     bool EditorTakesKey(WORD Key, TShiftState Shift) override;
     void CMEnter(TMessage& Message) override;
     void CMExit(TMessage& Message) override;
+    // True while the focus comes back from an exit the edit refused.
+    bool RefusingExit() const { return FRefusingExit; }
 
 private:
     // Puts characters at the caret as typed ones (a literal typed at a literal moves past it).
