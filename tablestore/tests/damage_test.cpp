@@ -271,7 +271,8 @@ void CheckDamaged(const std::string& path, const std::vector<uint8_t>& bytes,
     Workout(path);
 }
 
-class LOR_SUITE(LorDamage) : public ::testing::Test {
+// A fixture whose store says nothing, and which leaves no base open.
+template <class Base> class SilentStore : public Base {
 protected:
     void SetUp() override { old_ = LorSetMessageBoxHandler(&Silent); }
     void TearDown() override {
@@ -281,6 +282,8 @@ protected:
     TempDir dir_;
     TMessageBoxHandler old_ = nullptr;
 };
+
+class LOR_SUITE(LorDamage) : public SilentStore<::testing::Test> {};
 
 TEST_F(LOR_SUITE(LorDamage), TruncatedFiles) {
     std::string path = dir_ / "cut.lor";
@@ -478,16 +481,7 @@ struct ChainBreakCase {
 
 void PrintTo(const ChainBreakCase& c, std::ostream* os) { *os << c.name; }
 
-class LOR_SUITE(LorBlobChain) : public ::testing::TestWithParam<ChainBreakCase> {
-protected:
-    void SetUp() override { old_ = LorSetMessageBoxHandler(&Silent); }
-    void TearDown() override {
-        LorSetMessageBoxHandler(old_);
-        EXPECT_EQ(LorOpenBaseCount(), 0);
-    }
-    TempDir dir_;
-    TMessageBoxHandler old_ = nullptr;
-};
+class LOR_SUITE(LorBlobChain) : public SilentStore<::testing::TestWithParam<ChainBreakCase>> {};
 
 TEST_P(LOR_SUITE(LorBlobChain), RestoreDropsTheBlob) {
     const std::string path = dir_ / "chain.lor";

@@ -25,6 +25,7 @@
 #include "cp1251.h"
 #include "inputkit.h"
 #include "mainwindow_fixture.h"
+#include "menu_types.h"
 #include "mainwindow_input.h"
 #include "stdctrls.h"
 #include "timers.h"
@@ -32,23 +33,6 @@
 namespace {
 
 using namespace inputkit;
-
-// The device type under walk, by its menu entry.
-struct TMenuType {
-    int code;
-    const char* tag;
-};
-
-void PrintTo(const TMenuType& t, std::ostream* os) { *os << t.tag; }
-
-std::vector<TMenuType> MenuTypes() {
-    std::vector<TMenuType> types;
-    // The menu also offers a type that has no class: its click only says so.
-    for (const TObjectMenuEntry& entry : ObjectMenu())
-        if (entry.Code != 0 && FindDeviceTypeByCode(entry.Code)->Creatable)
-            types.push_back({entry.Code, FindDeviceTypeByCode(entry.Code)->Tag});
-    return types;
-}
 
 // An editor as the user meets it; GridEdit is the grid's own editor (the new-channel grid's).
 enum class TKind { Edit, Combo, Choice, Bits, Button, GridEdit };

@@ -40,6 +40,7 @@
 #include "editorhost.h"
 #include "forms.h"
 #include "inputkit.h"
+#include "menu_types.h"
 #include "ioregister.h"
 #include "meterregister.h"
 #include "pluginfolder.h"
@@ -379,22 +380,6 @@ bool IsShownOnly(const char* tag, Place place, const std::string& row) {
     });
 }
 
-// The device type under walk, by its menu entry.
-struct MenuType {
-    int code;
-    const char* tag;
-};
-void PrintTo(const MenuType& t, std::ostream* os) { *os << t.tag; }
-
-std::vector<MenuType> MenuTypes() {
-    std::vector<MenuType> types;
-    // The menu also offers a type that has no class: its click only says so.
-    for (const TObjectMenuEntry& entry : ObjectMenu())
-        if (entry.Code != 0 && FindDeviceTypeByCode(entry.Code)->Creatable)
-            types.push_back({entry.Code, FindDeviceTypeByCode(entry.Code)->Tag});
-    return types;
-}
-
 // The default subprograms every device class names, as plug-in files.
 void WritePluginFiles(const std::string& root) {
     std::vector<const dev::TDeviceDef*> defs;
@@ -414,7 +399,7 @@ void WritePluginFiles(const std::string& root) {
                                          std::string(s.name) + ".act", "1;ret;\n2;ret;");
 }
 
-class EditorWalk : public ::testing::TestWithParam<MenuType> {
+class EditorWalk : public ::testing::TestWithParam<TMenuType> {
 protected:
     void SetUp() override {
         testsupport::StartApplication();
@@ -924,7 +909,7 @@ TEST_P(EditorWalk, EveryTypedEditorShowsWhatWasTypedOrRefusesItOnceChangingNothi
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, EditorWalk, ::testing::ValuesIn(MenuTypes()),
-                         [](const ::testing::TestParamInfo<MenuType>& info) {
+                         [](const ::testing::TestParamInfo<TMenuType>& info) {
                              return std::string(info.param.tag);
                          });
 

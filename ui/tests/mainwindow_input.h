@@ -34,7 +34,10 @@ struct TUserBoxes : TDialogService {
         box.SetActiveControl(ok);
         TTimer user(&box);
         user.SetInterval(1);
+        // The user acts once the box shows with the focus.
         user.OnTimer = [&](TObject*) {
+            if (!inputkit::ModalWindowHasFocus())
+                return;
             user.SetEnabled(false);
             if (Close == TBoxClose::Enter)
                 inputkit::PressToFocus(inputkit::Key::Return);
