@@ -35,11 +35,7 @@ QWidget* ActiveWindowWidget() {
 class TBoxOwner {
 public:
     TBoxOwner() : FWindow(ActiveWindowWidget()) {}
-    ~TBoxOwner() {
-        QWidget* active = QApplication::activeWindow();
-        if (!active || !active->isVisible())
-            ActivateWindowNow(FWindow);
-    }
+    ~TBoxOwner() { GiveActivationBack(FWindow); }
     TBoxOwner(const TBoxOwner&) = delete;
     TBoxOwner& operator=(const TBoxOwner&) = delete;
     QWidget* Window() const { return FWindow; }

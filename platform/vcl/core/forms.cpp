@@ -619,14 +619,10 @@ int TCustomForm::ShowModal() {
     FModalLoop = &loop;
     // A handler may free the form while it is shown (the destructor leaves the loop).
     TControlGuard self(this);
-    // Windows gives the activation back to the window that had it, as a closed message box does
-    // (ActivateWindowNow); Qt leaves that to the window system.
+    // Windows gives the activation back to the window that had it, as a closed message box does;
+    // Qt leaves that to the window system.
     QPointer<QWidget> before = QApplication::activeWindow();
-    auto giveBack = [&before] {
-        QWidget* active = QApplication::activeWindow();
-        if (!active || !active->isVisible())
-            ActivateWindowNow(before);
-    };
+    auto giveBack = [&before] { GiveActivationBack(before); };
     try {
         Show();
         for (;;) {

@@ -1,6 +1,7 @@
 // TWinControl, TGraphicControl and TCustomControl: window handles, the non-client frame, painting,
 // alignment, focus, keys and the routing of mouse messages to graphic children. GUI core.
 #include <QApplication>
+#include <QPointer>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QVariant>
@@ -201,6 +202,18 @@ void ActivateWindowNow(QWidget* w) {
     QWidget* modal = QApplication::activeModalWidget();
     if (!w->isActiveWindow() && (!modal || modal == w))
         QApplication::setActiveWindow(w);
+}
+
+void GiveActivationBack(QWidget* w) {
+    QPointer<QWidget> window = w;
+    QMetaObject::invokeMethod(
+        qApp,
+        [window] {
+            QWidget* active = QApplication::activeWindow();
+            if (!active || !active->isVisible())
+                ActivateWindowNow(window);
+        },
+        Qt::QueuedConnection);
 }
 
 namespace {

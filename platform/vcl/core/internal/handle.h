@@ -185,6 +185,10 @@ QWidget* FocusWidget(TWinControl* c);
 // no window manager gives the activation back after a box), and until then no control of w holds
 // the focus. Leaves a window that a modal window blocks to the window system. Null: nothing.
 void ActivateWindowNow(QWidget* w);
+// When a box or modal form over w has closed: once what is queued now is handled, w takes the
+// activation back (ActivateWindowNow) unless a shown window holds it by then (a next box shown at
+// once keeps it, and no late activation of w takes it away). Null: nothing.
+void GiveActivationBack(QWidget* w);
 
 // Private parts of TWinControl the platform's own files reach.
 struct TWinControlAccess {
