@@ -36,20 +36,19 @@ bool ReadField(const std::string& text, const TField& field, int& v) {
 
 } // namespace
 
-TfrmInd570mp3::TfrmInd570mp3(TComponent* AOwner) : TForm(AOwner) {
+TfrmInd570mp3::TfrmInd570mp3(TComponent* AOwner) : TWorkAreaForm(AOwner, 690, 360) {
     SetCaption("Настройка параметров индикатора");
     SetPosition(poMainFormCenter);
-    SetBounds(0, 0, 690, 360);
     Constraints().MinWidth = 690;
     Constraints().MinHeight = 360;
-    auto* right = Make<TPanel>(this, 0, 0, 180, 360);
+    auto* right = Make<TPanel>(pnContent, 0, 0, 180, 360);
     right->SetAlign(alRight);
     right->SetCaption("");
-    GwListBox1 = Make<TGwListBox>(this, 0, 0, 257, 360);
+    GwListBox1 = Make<TGwListBox>(pnContent, 0, 0, 257, 360);
     GwListBox1->SetAlign(alLeft);
     GwListBox1->SetSorted(true);
-    Make<TSplitter>(this, 257, 0, 3, 360)->SetAlign(alLeft);
-    GwListBox2 = Make<TGwListBox>(this, 260, 0, 250, 360);
+    Make<TSplitter>(pnContent, 257, 0, 3, 360)->SetAlign(alLeft);
+    GwListBox2 = Make<TGwListBox>(pnContent, 260, 0, 250, 360);
     GwListBox2->SetAlign(alClient);
 
     GwButton4 = Make<TGwButton>(right, 8, 8, 164, 25);
@@ -76,7 +75,9 @@ TfrmInd570mp3::TfrmInd570mp3(TComponent* AOwner) : TForm(AOwner) {
     lbMissing->SetWordWrap(true);
     lbMissing->SetCaption(kParamsMissing);
     lbMissing->SetVisible(false);
-    GwDialogButtons1 = Make<TGwDialogButtons>(right, 8, 290, 164, 30);
+    // Along the panel's foot, as high as its buttons need.
+    GwDialogButtons1 = new TGwDialogButtons(right);
+    GwDialogButtons1->SetParent(right);
     GwDialogButtons1->SetButtonCaption(1, "OK");
     GwDialogButtons1->SetButtonModalResult(1, mrOk);
     GwDialogButtons1->SetButtonCaption(2, "Отмена");

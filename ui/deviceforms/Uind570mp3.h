@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Indicatormodel.h"
-#include "forms.h"
+#include "Workareaform.h"
 
 struct ELEMList;
 class TGwListBox;
@@ -17,7 +17,7 @@ class TLabel;
 class TPanel;
 class TSplitter;
 
-class TfrmInd570mp3 : public TForm {
+class TfrmInd570mp3 : public TWorkAreaForm {
 public:
     explicit TfrmInd570mp3(TComponent* AOwner);
 

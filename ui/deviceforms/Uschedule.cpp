@@ -37,6 +37,7 @@ const char* const kScheduleFilter = "Файл расписания (*.sdl)|*.sdl
 const char* const kDayFull = "В одном дне не может быть больше 255 записей.";
 const char* const kBadTime = "Неверное значение времени.";
 constexpr int kFormWidth = 567;
+constexpr int kFormHeight = 554;
 constexpr int kStripLeft = 8;
 constexpr int kStripHeight = 41;
 constexpr int kStripPitch = 95;
@@ -62,13 +63,12 @@ TScheduleItem::~TScheduleItem() {
     delete Label;
 }
 
-TfrmSchedule::TfrmSchedule(TComponent* AOwner) : TForm(AOwner) {
+TfrmSchedule::TfrmSchedule(TComponent* AOwner) : TWorkAreaForm(AOwner, kFormWidth, kFormHeight) {
     SetCaption("Изменить расписание:");
     SetBorderStyle(bsToolWindow);
     SetPosition(poScreenCenter);
-    SetBounds(0, 0, kFormWidth, 554);
 
-    Panel1 = Make<TPanel>(this, 0, 0, kFormWidth, 65);
+    Panel1 = Make<TPanel>(pnContent, 0, 0, kFormWidth, 65);
     Panel1->SetAlign(alTop);
     Panel1->SetCaption("");
     DateTimePicker1 = Make<TDateTimePicker>(Panel1, 8, 20, 120, 21);
@@ -81,7 +81,7 @@ TfrmSchedule::TfrmSchedule(TComponent* AOwner) : TForm(AOwner) {
     GwCheckBox1 = Make<TGwCheckBox>(Panel1, 540, 4, 17, 17);
     GwCheckBox1->SetCaption("");
 
-    GwPageControl1 = Make<TGwPageControl>(this, 0, 65, kFormWidth, 425);
+    GwPageControl1 = Make<TGwPageControl>(pnContent, 0, 65, kFormWidth, 425);
     GwPageControl1->SetAlign(alTop);
     tsViewTable = new TGwTabSheet(GwPageControl1);
     tsViewTable->SetCaption("Табличный");
@@ -131,10 +131,10 @@ TfrmSchedule::TfrmSchedule(TComponent* AOwner) : TForm(AOwner) {
     cbChEnabled[0]->SetChecked(true);
     cbChEnabled[0]->SetVisible(false);
 
-    btImportSchedule = MakeButton(this, 0, 500, 121, "Импорт");
-    btExportSchedule = MakeButton(this, 0, 500, 121, "Экспорт");
-    btSetSchedule = MakeButton(this, 0, 500, 121, "Записать");
-    btExit = MakeButton(this, 0, 500, 121, "Готово");
+    btImportSchedule = MakeButton(pnContent, 0, 500, 121, "Импорт");
+    btExportSchedule = MakeButton(pnContent, 0, 500, 121, "Экспорт");
+    btSetSchedule = MakeButton(pnContent, 0, 500, 121, "Записать");
+    btExit = MakeButton(pnContent, 0, 500, 121, "Готово");
     OpenScheduleDialog = new TOpenDialog(this);
     OpenScheduleDialog->SetFilter(kScheduleFilter);
     SaveScheduleDialog = new TSaveDialog(this);
@@ -142,6 +142,8 @@ TfrmSchedule::TfrmSchedule(TComponent* AOwner) : TForm(AOwner) {
 
     OnShow = [this](TObject* s) { FormShow(s); };
     OnResize = [this](TObject* s) { FormResize(s); };
+    // The bottom row keeps to the content panel, which is larger than the form where that scrolls.
+    pnContent->OnResize = [this](TObject* s) { FormResize(s); };
     // The day on show follows every change; the range's last day only a first date the user has
     // finished entering (the calendar closed, Enter, the picker left), never one met on the way,
     // and on Enter or leaving only a date changed since the picker was entered: a visit that
@@ -172,6 +174,8 @@ TfrmSchedule::~TfrmSchedule() {
 }
 
 void TfrmSchedule::FormShow(TObject*) {
+    // The screen may have changed since the last showing.
+    FitToPage();
     // The picker may keep the focus from the last showing, entered again without a word.
     FFirstDayEntered = DateTimePicker1->Date();
     ShowDay(DateTimePicker1->Date());
@@ -180,10 +184,10 @@ void TfrmSchedule::FormShow(TObject*) {
 }
 
 void TfrmSchedule::FormResize(TObject*) {
-    int left = ClientWidth() - btExit->Width() - 10;
+    int left = pnContent->ClientWidth() - btExit->Width() - 10;
     for (TGwButton* b : {btExit, btSetSchedule, btExportSchedule, btImportSchedule}) {
         b->SetLeft(left);
-        b->SetTop(ClientHeight() - b->Height() - 8);
+        b->SetTop(pnContent->ClientHeight() - b->Height() - 8);
         left -= b->Width() + 5;
     }
 }
@@ -216,21 +220,19 @@ void TfrmSchedule::GwCheckBox1Click(TObject*) {
 bool TfrmSchedule::GraphicPageActive() const { return GwPageControl1->ActivePage() == tsViewGraphic; }
 
 void TfrmSchedule::GwPageControl1Change(TObject*) {
-    FitWidthToPage();
+    FitToPage();
     ShowDay(DateTimePicker1->Date());
 }
 
-void TfrmSchedule::FitWidthToPage() {
+void TfrmSchedule::FitToPage() {
     int width = kFormWidth;
-    // The strips span the whole day, wider than the table: the form widens to show all of them.
+    // The strips span the whole day, wider than the table: the form widens to show all of them
+    // where the work area has room, and they scroll where it has not.
     if (GraphicPageActive())
-        width = std::max(width, Width() + 2 * kStripLeft + kStripWidth - tsViewGraphic->ClientWidth());
-    if (width == Width())
-        return;
-    // About its centre, inside the screen's work area where it fits.
-    const TRect area = Screen->WorkAreaRect();
-    const int left = std::max(area.Left, std::min(Left() - (width - Width()) / 2, area.Right - width));
-    SetBounds(left, Top(), width, Height());
+        width = std::max(width, pnContent->ClientWidth() - tsViewGraphic->ClientWidth() + 2 * kStripLeft +
+                                    kStripWidth);
+    pnContent->Constraints().MinWidth = width;
+    FitTo(width + Width() - ClientWidth(), kFormHeight + Height() - ClientHeight());
 }
 
 void TfrmSchedule::ShowDay(TDateTime date) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Schedulemodel.h"
+#include "Workareaform.h"
 #include "elem.h"
-#include "forms.h"
 
 class TDateTimePicker;
 class TCheckBox;
@@ -34,7 +34,7 @@ struct TScheduleItem : ELEM {
     uint8_t State = 1;
 };
 
-class TfrmSchedule : public TForm {
+class TfrmSchedule : public TWorkAreaForm {
 public:
     explicit TfrmSchedule(TComponent* AOwner);
     ~TfrmSchedule() override;
@@ -94,7 +94,7 @@ private:
     void FirstDayEntryEnded(TObject* Sender);
     void ShowDay(TDateTime date);
     void ShowDayInTable(TDateTime date);
-    void FitWidthToPage();
+    void FitToPage();
     bool StoreDay(TDateTime date);
     bool StoreTableDay(TDateTime date);
     void RenderStrip(int channel);

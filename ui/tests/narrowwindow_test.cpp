@@ -1,17 +1,25 @@
 // The main window at the smallest size the window manager lets the user give it: what every page of
-// its page controls shows there.
+// its page controls shows there; and the program's dialogs on a screen smaller than they are.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "Gwradchk.h"
 #include "Gwtabpages.h"
+#include "Qbx520object.h"
+#include "Qbx570object.h"
+#include "Uind570mp3.h"
 #include "Umain.h"
+#include "Unewparam.h"
+#include "Uschedule.h"
 #include "cp1251.h"
 #include "inputkit.h"
 #include "mainwindow_fixture.h"
 #include "screenkit.h"
 #include "sysinfo.h"
+#include "timers.h"
+#include "winapi.h"
 
 namespace {
 
@@ -292,6 +300,88 @@ TEST_P(SmallScreenWindow, EveryFormFitsTheWorkAreaOfASmallScreen) {
         ++forms;
     }
     EXPECT_GE(forms, 3);
+}
+
+// The program's dialogs on such a screen, each opened as the program opens it, at scale 1 and (a run
+// of its own) 2: the dialog fits the work area, and every control of every page of it can be scrolled
+// into view by the user, whole and taking a click. The schedule editor's graphic view shows its tab
+// once the user ticks the box for it.
+TEST_P(SmallScreenWindow, EveryControlOfTheDialogsCanBeReachedOnASmallScreen) {
+    const TRect work = GetParam().Work;
+    ShowAtDefaultSize();
+    inputkit::WindowManagerSizes(m, 1, 1);
+    // An object of the add-object menu's type code, added as the menu adds it.
+    const auto add = [this](int code) -> TObjectItem* {
+        for (int i = 0; i < m->mmAddObj->Count(); ++i)
+            if (m->mmAddObj->Items(i)->Tag == code) {
+                m->mmAddObj->Items(i)->Click();
+                return static_cast<TObjectItem*>(m->Config->Objects.Newest);
+            }
+        return nullptr;
+    };
+    auto* schedule = dynamic_cast<TQbx520Item*>(add(4));
+    auto* indicator = dynamic_cast<TQbx570mp3Item*>(add(43));
+    ASSERT_NE(schedule, nullptr);
+    ASSERT_NE(indicator, nullptr);
+    // The objects' subprograms are not in the test's plug-in folder: the menu said so.
+    const int shown = dialogs.Shown;
+    const auto tickGraphicView = [this] {
+        TControl* box = frmSchedule->GwCheckBox1;
+        ASSERT_TRUE(ScrollIntoView(box, [box] { return ScreenBounds(box); }));
+        ASSERT_EQ(Corners(Seen(box, ScreenBounds(box))), Corners(ScreenBounds(box)));
+        inputkit::Click(box, box->Width() / 2, box->Height() / 2);
+        ASSERT_TRUE(frmSchedule->tsViewGraphic->TabVisible());
+    };
+    struct TDialog {
+        const char* Name;
+        TCustomForm* Form;
+        int Pages;
+        std::function<void()> Open, FirstClicks;
+    };
+    const TDialog forms[] = {
+        {"schedule", frmSchedule, 2, [schedule] { schedule->ShowScheduleEditor(); }, tickGraphicView},
+        {"indicator", frmInd570mp3, 0, [indicator] { indicator->ShowIndicatorEditor(); }, [] {}},
+        {"new subprogram", fmNewParam, 0,
+         [this] {
+             inputkit::ChooseInNextMenu("Создать Новую");
+             inputkit::ClickMenuBar(m, "Подпрограммы");
+         },
+         [] {}},
+    };
+    const auto fits = [&work](TCustomForm* f) {
+        EXPECT_LE(f->Width(), work.Width());
+        EXPECT_LE(f->Height(), work.Height());
+    };
+    const auto walk = [&](const TDialog& d) {
+        fits(d.Form);
+        d.FirstClicks();
+        int pages = 0;
+        ExpectReachable(d.Form, pages);
+        EXPECT_EQ(pages, d.Pages);
+        fits(d.Form);
+    };
+    for (const TDialog& d : forms) {
+        SCOPED_TRACE(d.Name);
+        bool walked = false;
+        TTimer driver(nullptr);
+        driver.SetInterval(10);
+        driver.OnTimer = [&](TObject*) {
+            if (!d.Form->Visible())
+                return;
+            driver.SetEnabled(false);
+            inputkit::ProcessEvents();
+            walk(d);
+            walked = true;
+            // Closed as the window manager's close button closes it.
+            PostMessage(d.Form->Handle(), WM_CLOSE, 0, 0);
+        };
+        driver.SetEnabled(true);
+        d.Open();
+        inputkit::ProcessEvents();
+        EXPECT_TRUE(walked);
+        EXPECT_FALSE(d.Form->Visible());
+    }
+    EXPECT_EQ(dialogs.Shown, shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SmallScreenWindow, ::testing::ValuesIn(kSmallScreens),

@@ -5,6 +5,7 @@
 #include "Uschedule.h"
 #include "elem.h"
 #include "forms.h"
+#include "sysinfo.h"
 #include "timers.h"
 
 namespace {
@@ -66,8 +67,27 @@ TEST(DeviceForms, ScheduleEditorOpensCentredOnTheScreen) {
     EXPECT_EQ(again.Top, shown.Top);
 }
 
-TEST(DeviceForms, IndicatorEditorOpensCentredOnTheMainWindow) {
+// A screen of work area work, the toolkit's own screen again once the test ends.
+struct TScreenLayout {
+    explicit TScreenLayout(const TRect& work) { SetMonitorLayout({{work, work}}); }
+    ~TScreenLayout() { SetMonitorLayout({}); }
+};
+
+struct TPlaceCase {
+    const char* Name;
+    TRect Work;
+    bool Centred; // else only inside the work area, as large as it has room for
+};
+void PrintTo(const TPlaceCase& c, std::ostream* os) { *os << c.Name; }
+
+class IndicatorPlace : public testing::TestWithParam<TPlaceCase> {};
+
+// Centred on the main window at its designed size where the work area holds it there; inside the work
+// area where the main window reaches past its edges, and no larger than it from the start (the size it
+// has as it shows), its controls all on the screen.
+TEST_P(IndicatorPlace, OpensCentredOnTheMainWindowInsideTheWorkArea) {
     Application->Initialize();
+    TScreenLayout screen(GetParam().Work);
     TForm* main = nullptr;
     Application->CreateForm(main);
     main->SetBounds(100, 80, 1000, 700);
@@ -75,15 +95,37 @@ TEST(DeviceForms, IndicatorEditorOpensCentredOnTheMainWindow) {
     TfrmInd570mp3 form(nullptr);
     ELEMList channels;
     form.Channels = &channels;
+    TRect showing;
+    const TNotifyEvent load = form.OnShow;
+    form.OnShow = [&](TObject* s) {
+        showing = form.BoundsRect();
+        load(s);
+    };
     const TRect shown = ShownBounds(form);
-    EXPECT_EQ(shown.Left, 100 + (1000 - 690) / 2);
-    EXPECT_EQ(shown.Top, 80 + (700 - 360) / 2);
-    EXPECT_EQ(shown.Width(), 690);
+    const TRect work = GetParam().Work;
+    if (GetParam().Centred) {
+        EXPECT_EQ(shown.Left, 100 + (1000 - 690) / 2);
+        EXPECT_EQ(shown.Top, 80 + (700 - 360) / 2);
+        EXPECT_EQ(shown.Width(), 690);
+        EXPECT_EQ(shown.Height(), 360);
+    }
+    EXPECT_TRUE(shown.Left >= work.Left && shown.Top >= work.Top && shown.Right <= work.Right &&
+                shown.Bottom <= work.Bottom);
+    EXPECT_FALSE(showing.IsEmpty());
+    EXPECT_LE(showing.Width(), work.Width());
+    EXPECT_LE(showing.Height(), work.Height());
     // The main window took the activation back from the closed form; the window system's answer to
     // that comes before the window goes, as it does for a user (a late one would find it gone and
     // leave the next test's window inactive).
     Application->ProcessMessages();
     delete main;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DeviceForms, IndicatorPlace,
+    testing::Values(TPlaceCase{"ScreenHoldsTheMainWindow", TRect(0, 0, 1280, 1024), true},
+                    TPlaceCase{"MainWindowPastTheEdges", TRect(0, 0, 800, 600), false},
+                    TPlaceCase{"ScreenNarrowerThanTheForm", TRect(0, 0, 600, 480), false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

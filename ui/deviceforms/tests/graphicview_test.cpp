@@ -21,6 +21,7 @@
 #include "scheduledays.h"
 #include "screenkit.h"
 #include "stdctrls.h"
+#include "sysinfo.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ struct ScheduleByHand : testing::Test {
     void SetUp() override { Application->Initialize(); }
     void TearDown() override {
         form.reset();
+        // A test's own screen goes with it.
+        SetMonitorLayout({});
         while (ELEM* e = channels.Newest) {
             channels.Remove(e);
             delete e;
@@ -306,8 +309,16 @@ TEST_F(ScheduleByHand, AZoneEdgeDraggedWithTheMouseIsTheStoredTime) {
               edge);
 }
 
+// On a screen with room for the whole day, which the toolkit's own screen has not.
 TEST_F(ScheduleByHand, TheFormWidensToShowTheWholeDayOnTheStrips) {
+    SetMonitorLayout({{TRect(0, 0, 1280, 1024), TRect(0, 0, 1280, 1024)}});
     Open();
+    // The form and its pages have room: nothing scrolls.
+    const auto nothingScrolls = [this] {
+        EXPECT_TRUE(screenkit::ScrollThumb(form->sbContent, true).IsEmpty());
+        EXPECT_TRUE(screenkit::ScrollThumb(form->sbContent, false).IsEmpty());
+    };
+    nothingScrolls();
     const int tableWidth = form->Width();
     const int tableCentre = form->Left() + tableWidth / 2;
     ShowGraphic();
@@ -320,13 +331,70 @@ TEST_F(ScheduleByHand, TheFormWidensToShowTheWholeDayOnTheStrips) {
     const int left =
         std::max(area.Left, std::min(tableCentre - form->Width() / 2, area.Right - form->Width()));
     EXPECT_EQ(form->Left(), left);
+    nothingScrolls();
     ShowTable();
     EXPECT_EQ(form->Width(), tableWidth);
+    nothingScrolls();
     // Hiding the graphic view's tab while it is on show brings the table back, at its width.
     ShowGraphic();
     ClickMiddle(form->GwCheckBox1);
     EXPECT_FALSE(form->GraphicPageActive());
     EXPECT_EQ(form->Width(), tableWidth);
 }
+
+struct TSmallScreenCase {
+    const char* Name;
+    TRect Work;
+    bool Down, TableAcross; // the form scrolls down; the table across too (the strips always do)
+};
+void PrintTo(const TSmallScreenCase& c, std::ostream* os) { *os << c.Name; }
+
+class SmallScreen : public ScheduleByHand, public testing::WithParamInterface<TSmallScreenCase> {};
+
+// On a screen lower or narrower than the form, and narrower than the day: the form keeps inside the
+// work area and scrolls only the way it has no room (it makes room for a bar the other way where it
+// can); the bottom row stays under the pages; the day's end on the strips comes into view with the
+// thumb dragged to the bar's end.
+TEST_P(SmallScreen, TheFormScrollsOnlyTheWayItHasNoRoom) {
+    const TRect work = GetParam().Work;
+    SetMonitorLayout({{TRect(work.Left, work.Top, work.Right, work.Bottom + 30), work}});
+    Open();
+    const auto scrolls = [this, &work](bool across) {
+        EXPECT_LE(form->Width(), work.Width());
+        EXPECT_LE(form->Height(), work.Height());
+        EXPECT_EQ(screenkit::ScrollThumb(form->sbContent, true).IsEmpty(), !GetParam().Down);
+        EXPECT_EQ(screenkit::ScrollThumb(form->sbContent, false).IsEmpty(), !across);
+        for (TGwButton* b :
+             {form->btImportSchedule, form->btExportSchedule, form->btSetSchedule, form->btExit})
+            EXPECT_GE(b->Top(), form->GwPageControl1->Top() + form->GwPageControl1->Height()) << b->Caption();
+    };
+    // The user drags the thumb of the bar across to its end, the far one or the near one.
+    const auto dragAcross = [this](bool far) {
+        const TRect thumb = screenkit::ScrollThumb(form->sbContent, false);
+        const int x = (thumb.Left + thumb.Right) / 2, y = (thumb.Top + thumb.Bottom) / 2;
+        Drag(form->sbContent, x, y, x + (far ? form->Width() : -form->Width()), y);
+    };
+    scrolls(GetParam().TableAcross);
+    // The box for the graphic view is at the right end of the top row.
+    if (GetParam().TableAcross)
+        dragAcross(true);
+    ShowGraphic();
+    scrolls(true);
+    dragAcross(true);
+    const TPoint dayEnd = form->pnChannel[0]->ClientToScreen(TPoint(kStripWidth, 0));
+    const TPoint viewEnd = form->sbContent->ClientToScreen(TPoint(form->sbContent->ClientWidth(), 0));
+    EXPECT_LE(dayEnd.x, viewEnd.x);
+    // Its tabs at the near end.
+    dragAcross(false);
+    ShowTable();
+    scrolls(GetParam().TableAcross);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schedule, SmallScreen,
+    testing::Values(TSmallScreenCase{"LowerThanTheForm", TRect(0, 0, 800, 470), true, false},
+                    TSmallScreenCase{"LowerAndNarrowerThanTheForm", TRect(0, 0, 560, 470), true, true},
+                    TSmallScreenCase{"NarrowerThanTheForm", TRect(0, 0, 560, 700), false, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -1,0 +1,67 @@
+// A device editor form that keeps to the work area of its monitor. User-interface layer.
+#include "Workareaform.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "extctrls.h"
+#include "sysinfo.h"
+
+TWorkAreaForm::TWorkAreaForm(TComponent* AOwner, int width, int height) : TForm(AOwner) {
+    SetBounds(0, 0, width, height);
+    sbContent = new TScrollBox(this);
+    sbContent->SetParent(this);
+    sbContent->SetBorderStyle(bsNone);
+    sbContent->SetAlign(alClient);
+    pnContent = new TPanel(this);
+    pnContent->SetParent(sbContent);
+    pnContent->SetBevelOuter(bvNone);
+    pnContent->SetCaption("");
+    pnContent->SetAlign(alClient);
+    pnContent->Constraints().MinWidth = ClientWidth();
+    pnContent->Constraints().MinHeight = ClientHeight();
+}
+
+// The platform keeps a form's minimum inside that room: a minimum of no bound comes back as the room.
+TPoint TWorkAreaForm::Room() {
+    int width = INT_MAX, height = INT_MAX, maxWidth = 0, maxHeight = 0;
+    TForm::ConstrainedResize(width, height, maxWidth, maxHeight);
+    return TPoint(std::max(1, width), std::max(1, height));
+}
+
+void TWorkAreaForm::FitTo(int width, int height) {
+    const TRect area = Screen->MonitorFromRect(BoundsRect())->WorkareaRect();
+    const TPoint room = Room();
+    const TSizeConstraints& least = pnContent->Constraints();
+    // What the form has round its client (a menu bar), and the bars' breadth.
+    const int outWidth = Width() - ClientWidth(), outHeight = Height() - ClientHeight();
+    const int barWidth = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
+    // A bar one way takes room from the other: the form grows by it where the room lets it.
+    const bool down = std::min(height, room.y) - outHeight < least.MinHeight;
+    if (down)
+        width = std::max(width, least.MinWidth + outWidth + barWidth);
+    if (std::min(width, room.x) - outWidth - (down ? barWidth : 0) < least.MinWidth)
+        height = std::max(height, least.MinHeight + outHeight + barHeight);
+    width = std::min(width, room.x);
+    height = std::min(height, room.y);
+    // The window manager's frame takes what the work area has past the room.
+    const int frameWidth = area.Width() - room.x, frameHeight = area.Height() - room.y;
+    const int left = Left() - (width - Width()) / 2;
+    SetBounds(std::max(area.Left, std::min(left, area.Right - frameWidth - width)),
+              std::max(area.Top, std::min(Top(), area.Bottom - frameHeight - height)), width, height);
+    // A least size changed under an unchanged form still shows or hides the bars.
+    sbContent->Realign();
+}
+
+void TWorkAreaForm::DoShow() {
+    if (!Parent())
+        FitTo(Width(), Height());
+    TForm::DoShow();
+}
+
+// The window manager's frame is known once the form shows: the size leaves room for it too.
+void TWorkAreaForm::CMShowingChanged(TMessage& Message) {
+    TForm::CMShowingChanged(Message);
+    if (Visible() && !Parent())
+        FitTo(Width(), Height());
+}

@@ -1,0 +1,33 @@
+// A device editor form that keeps to the work area of its monitor: it opens no larger than that and
+// inside it, its controls in a scroll box that shows what the room holds. User-interface layer.
+#pragma once
+
+#include "forms.h"
+
+class TPanel;
+
+class TWorkAreaForm : public TForm {
+public:
+    // The form at width × height, its content panel never smaller than its client at that size.
+    TWorkAreaForm(TComponent* AOwner, int width, int height);
+
+    // Fills the form; scrolls the panel where the form has less room than the panel's least size.
+    TScrollBox* sbContent;
+    // Where the form's controls go: it fills the box, never smaller than its Constraints' minimum.
+    TPanel* pnContent;
+
+protected:
+    // The form at width × height where the work area of its monitor has room, else as large as the
+    // room (the content scrolls), with room for a bar beside the content when it scrolls the other
+    // way; about its centre across, inside the work area, frame and all.
+    void FitTo(int width, int height);
+    // Fitted before OnShow, so that the platform places the form at the size it shows with.
+    void DoShow() override;
+    // The platform centres a new form on the screen or on the main form with no regard for the work
+    // area's edges: the form comes back inside once placed.
+    void CMShowingChanged(TMessage& Message) override;
+
+private:
+    // What the work area of the form's monitor leaves the form, less the window manager's frame.
+    TPoint Room();
+};
