@@ -306,9 +306,11 @@ TRect TWinControl::GetClientRect() {
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    bool sized = AWidth != Width() || AHeight != Height();
-    bool moved = ALeft != Left() || ATop != Top();
+    // What changed is read after the size limits apply: a resize only the limits make is one too.
+    const TRect was = BoundsRect();
     TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    const bool sized = Width() != was.Width() || Height() != was.Height();
+    const bool moved = Left() != was.Left || Top() != was.Top;
     UpdateHandleGeometry();
     if (FHandle && (sized || moved)) {
         TWindowPos pos;

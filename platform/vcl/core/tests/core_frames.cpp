@@ -631,6 +631,29 @@ TEST_F(CoreFrames, WheelAutoSizeConstraintsAndScale) {
     EXPECT_EQ(p->BoundsRect(), Rect(15, 15, 75, 45));
 }
 
+// A resize that only the size limits make is a resize: the window hears of it and its client area
+// follows, as for one asked for.
+TEST_F(CoreFrames, AResizeOnlyTheLimitsMakeIsTold) {
+    auto* p = new TProbe(Form);
+    p->SetParent(Form);
+    p->SetBounds(10, 10, 50, 40);
+    Form->Show();
+    std::vector<std::pair<int, int>> sizes;
+    p->OnMessage = [&](TMessage& m) {
+        if (m.Msg == WM_SIZE)
+            sizes.emplace_back(LOWORD(m.LParam), HIWORD(m.LParam));
+    };
+    p->Constraints().MinWidth = 120;
+    p->SetBounds(10, 10, 50, 40);
+    EXPECT_EQ(p->Width(), 120);
+    EXPECT_EQ(p->ClientWidth(), 120);
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{120, 40}}));
+    p->Constraints().MinWidth = 0;
+    p->SetBounds(10, 10, 120, 40); // the limits now change nothing
+    EXPECT_EQ(sizes.size(), 1u);
+    p->OnMessage = nullptr;
+}
+
 TEST_F(CoreFrames, PaintToDrawsTheControlAndItsChildrenAndBroadcastStopsAtTheFirstAnswer) {
     auto* p = new TProbe(Form);
     p->SetParent(Form);
