@@ -2,7 +2,6 @@
 #include "Workareaform.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "extctrls.h"
 #include "sysinfo.h"
@@ -22,16 +21,9 @@ TWorkAreaForm::TWorkAreaForm(TComponent* AOwner, int width, int height) : TForm(
     pnContent->Constraints().MinHeight = ClientHeight();
 }
 
-// The platform keeps a form's minimum inside that room: a minimum of no bound comes back as the room.
-TPoint TWorkAreaForm::Room() {
-    int width = INT_MAX, height = INT_MAX, maxWidth = 0, maxHeight = 0;
-    TForm::ConstrainedResize(width, height, maxWidth, maxHeight);
-    return TPoint(std::max(1, width), std::max(1, height));
-}
-
 void TWorkAreaForm::FitTo(int width, int height) {
     const TRect area = Screen->MonitorFromRect(BoundsRect())->WorkareaRect();
-    const TPoint room = Room();
+    const TPoint room = WorkAreaRoom();
     const TSizeConstraints& least = pnContent->Constraints();
     // What the form has round its client (a menu bar), and the bars' breadth.
     const int outWidth = Width() - ClientWidth(), outHeight = Height() - ClientHeight();

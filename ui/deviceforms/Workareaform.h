@@ -26,8 +26,4 @@ protected:
     // The platform centres a new form on the screen or on the main form with no regard for the work
     // area's edges: the form comes back inside once placed.
     void CMShowingChanged(TMessage& Message) override;
-
-private:
-    // What the work area of the form's monitor leaves the form, less the window manager's frame.
-    TPoint Room();
 };

@@ -447,13 +447,19 @@ void TCustomForm::ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth
     TWinControl::ConstrainedResize(MinWidth, MinHeight, MaxWidth, MaxHeight);
     if (Parent())
         return;
+    const TPoint room = WorkAreaRoom();
+    MinWidth = std::min(MinWidth, room.x);
+    MinHeight = std::min(MinHeight, room.y);
+}
+
+TPoint TCustomForm::WorkAreaRoom() {
     const TRect work = Screen->MonitorFromRect(BoundsRect())->WorkareaRect();
     QMargins frame;
     if (HandleAllocated())
         if (QWindow* w = HandleWidget(this)->windowHandle())
             frame = w->frameMargins();
-    MinWidth = std::min(MinWidth, std::max(0, work.Width() - frame.left() - frame.right()));
-    MinHeight = std::min(MinHeight, std::max(0, work.Height() - frame.top() - frame.bottom()));
+    return TPoint(std::max(0, work.Width() - frame.left() - frame.right()),
+                  std::max(0, work.Height() - frame.top() - frame.bottom()));
 }
 
 void TCustomForm::PlaceWindow() {
@@ -622,7 +628,6 @@ int TCustomForm::ShowModal() {
     // Windows gives the activation back to the window that had it, as a closed message box does;
     // Qt leaves that to the window system.
     QPointer<QWidget> before = QApplication::activeWindow();
-    auto giveBack = [&before] { GiveActivationBack(before); };
     try {
         Show();
         for (;;) {
@@ -644,7 +649,7 @@ int TCustomForm::ShowModal() {
             FModal = false;
             Hide();
         }
-        giveBack();
+        GiveActivationBack(before);
         throw;
     }
     FModalLoop = nullptr;
@@ -652,7 +657,7 @@ int TCustomForm::ShowModal() {
     if (HandleAllocated())
         HandleWidget(this)->setWindowModality(Qt::NonModal);
     FModal = false;
-    giveBack();
+    GiveActivationBack(before);
     return FModalResult;
 }
 

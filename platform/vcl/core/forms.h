@@ -189,6 +189,9 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight) override;
+    // The size the work area of the form's monitor leaves its window, less the window manager's frame
+    // (known once the window shows).
+    TPoint WorkAreaRoom();
     void PaintWindow(HDC DC) override;
     virtual void Paint();
     virtual void DoShow();
