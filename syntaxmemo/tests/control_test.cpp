@@ -130,6 +130,10 @@ struct KeyCase {
     const char* After; // text afterwards
     int CaretX, CaretY;
     const char* Selected;
+    // Where a selection starts that ends at the caret before the key (none when SelX < 0), and the
+    // clipboard's text afterwards (not looked at when null).
+    int SelX = -1, SelY = 0;
+    const char* Clipboard = nullptr;
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.Name; }
@@ -185,6 +189,9 @@ const KeyCase KeyCases[] = {
     {"ShiftPageUpSelects", kTall.c_str(), 1, 20, Key::PageUp, Shift, kTallAfter.c_str(), 1, 9,
      "9\r\n20\r\n21\r\n22\r\n23\r\n24\r\n25\r\n26\r\n27\r\n28\r\n29\r\n3"},
     {"F5MakesASection", "ab\r\ncd", 1, 0, Key::F(5), None, "ab||cd", 0, 0, ""},
+    {"CtrlCCopiesTheSelectionAndKeepsIt", "abcd", 3, 0, 'C', Ctrl, "abcd", 3, 0, "bc", 1, 0, "bc"},
+    {"CtrlXCutsTheSelection", "abcd", 3, 0, 'X', Ctrl, "ad", 1, 0, "", 1, 0, "bc"},
+    {"CtrlXAcrossLines", "ab\r\ncd", 1, 1, 'X', Ctrl, "ad", 1, 0, "", 1, 0, "b\r\nc"},
 };
 
 class EditorKeys : public Editor, public testing::WithParamInterface<KeyCase> {};
@@ -192,11 +199,18 @@ class EditorKeys : public Editor, public testing::WithParamInterface<KeyCase> {}
 TEST_P(EditorKeys, MoveAndEdit) {
     const KeyCase& c = GetParam();
     Load(c.Text);
-    Memo->Range()->SetPos({c.X, c.Y});
+    if (c.SelX >= 0)
+        Memo->Range()->Select({c.SelX, c.SelY}, {c.X, c.Y});
+    else
+        Memo->Range()->SetPos({c.X, c.Y});
+    if (c.Clipboard)
+        Clipboard()->SetAsText("before");
     Key(c.Key, c.Mods);
     EXPECT_EQ(Text(), c.After);
     EXPECT_EQ(Caret(), TPoint(c.CaretX, c.CaretY));
     EXPECT_EQ(Memo->Range()->GetText(), c.Selected);
+    if (c.Clipboard)
+        EXPECT_EQ(Clipboard()->AsText(), c.Clipboard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EditorKeys, testing::ValuesIn(KeyCases),

@@ -99,7 +99,7 @@ void PrintTo(const TClickCase& c, std::ostream* os) { *os << c.grid->name << "_"
 constexpr int kUserObject = 1;
 constexpr int kRadonRitz = 36; // its measured channel has two typed set points and a typed value
 
-class EditorClicks : public TMainWindowTest<TUserBoxes> {
+class EditorClicks : public TMainWindowTest<TStandInBoxes> {
 protected:
     void SetUp() override {
         TMainWindowTest::SetUp();
@@ -380,9 +380,9 @@ void PrintTo(TBitsLeave l, std::ostream* os) {
     }
 }
 
-class BitBoxes : public TMainWindowTest<TUserBoxes> {};
+class BitBoxes : public TMainWindowTest<TStandInBoxes> {};
 
-class BitBoxLeft : public TMainWindowTest<TUserBoxes>, public ::testing::WithParamInterface<TBitsLeave> {
+class BitBoxLeft : public TMainWindowTest<TStandInBoxes>, public ::testing::WithParamInterface<TBitsLeave> {
 protected:
     static int RowNamed(TGwStringGrid* g, const std::string& name) {
         for (int r = 0; r < g->RowCount(); ++r)

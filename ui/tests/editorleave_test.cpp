@@ -127,7 +127,7 @@ struct TStep {
 
 constexpr uint16_t kBoundType = 1;
 
-class EditorLeaveFixture : public TMainWindowTest<TUserBoxes> {
+class EditorLeaveFixture : public TMainWindowTest<TStandInBoxes> {
 protected:
     virtual TMenuType Type() const = 0;
 

@@ -16,9 +16,11 @@
 
 enum class TBoxClose { Enter, Ok };
 
-// Message boxes as the user meets them: a modal window with one default button "ОК", which the user
-// closes with Enter or a click on the button once it shows.
-struct TUserBoxes : TDialogService {
+// Message boxes as the user meets them: a stand-in modal window with one default button "ОК", which the
+// user closes with Enter or a click on the button once it shows. It stands in for the program's real box
+// because the input kit's click cannot reach that box's button; testsupport/keyansweredboxes.h answers
+// the real box, by key.
+struct TStandInBoxes : TDialogService {
     TBoxClose Close = TBoxClose::Ok;
     std::vector<std::string> Shown;
     int MessageBox(const std::string& Text, const std::string&, UINT) override {

@@ -326,12 +326,6 @@ void TCustomComboBox::SetDroppedDown(bool v) {
         Combo(this)->hidePopup();
 }
 
-void TCustomComboBox::SetDropDownWidth(int v) {
-    FDropDownWidth = std::max(0, v);
-    if (WidgetMade())
-        Combo(this)->view()->setMinimumWidth(FDropDownWidth);
-}
-
 void TCustomComboBox::DropDown() {
     if (OnDropDown)
         OnDropDown(this);
@@ -546,7 +540,9 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
         {CB_SETITEMHEIGHT, [](C& c, M& m) { c.SetItemHeight(int(m.LParam)); }},
         {CB_SETDROPPEDWIDTH,
          [](C& c, M& m) {
-             c.SetDropDownWidth(int(m.WParam));
+             c.FDropDownWidth = std::max(0, int(m.WParam));
+             if (c.WidgetMade())
+                 Combo(&c)->view()->setMinimumWidth(c.FDropDownWidth);
              m.Result = c.FDropDownWidth;
          }},
         {CB_GETITEMHEIGHT, [](C& c, M& m) { m.Result = c.FItemHeight; }},

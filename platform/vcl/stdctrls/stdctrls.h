@@ -307,7 +307,6 @@ public:
     void Clear();
 
     int DropDownWidth() const { return FDropDownWidth; }
-    void SetDropDownWidth(int v);
     // The canvas OnDrawItem paints on (owner-draw styles).
     TCanvas* Canvas() const { return FCanvas.get(); }
 

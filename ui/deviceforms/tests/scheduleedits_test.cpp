@@ -13,7 +13,7 @@
 #include "grids.h"
 #include "inputkit.h"
 #include "stdctrls.h"
-#include "userboxes.h"
+#include "keyansweredboxes.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using namespace inputkit;
 const char* const kInvalidInput = "Invalid input value.  Use escape key to abandon changes.";
 
 struct ScheduleEdits : testing::Test {
-    testsupport::UserBoxes boxes;
+    testsupport::KeyAnsweredBoxes boxes;
     ELEMList channels;
     std::unique_ptr<TfrmSchedule> form;
 

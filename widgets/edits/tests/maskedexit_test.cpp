@@ -13,7 +13,7 @@
 #include "inputkit.h"
 #include "mask.h"
 #include "stdctrls.h"
-#include "userboxes.h"
+#include "keyansweredboxes.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ protected:
         TypeToFocus(keys);
     }
 
-    testsupport::UserBoxes boxes;
+    testsupport::KeyAnsweredBoxes boxes;
     std::unique_ptr<TForm> form;
     TCustomMaskEdit* edit = nullptr;
     TMaskedGrid* grid = nullptr;

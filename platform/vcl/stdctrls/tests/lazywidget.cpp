@@ -331,7 +331,7 @@ const TLazyCase<TComboBox*> kCases[] = {
          c->SetColor(clYellow);
          c->SetMaxLength(5);
          c->SetDropDownCount(3);
-         c->SetDropDownWidth(220);
+         c->Perform(CB_SETDROPPEDWIDTH, 220, 0);
          c->SetItemHeight(12);
          c->SetEnabled(false);
          c->Items()->Add("Кириллица");

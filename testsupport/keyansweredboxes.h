@@ -1,5 +1,7 @@
 // Message boxes as the user meets them: the program's own modal box, which the user closes with a
-// key once it shows. Test support over the GUI core and the input kit (link testinput).
+// key once it shows. A click cannot reach that box's button through the input kit; tests that close a
+// box by a click on "ОК" use the stand-in of ui/tests/mainwindow_input.h (TStandInBoxes) instead.
+// Test support over the GUI core and the input kit (link testinput).
 #pragma once
 
 #include <string>
@@ -11,12 +13,12 @@
 
 namespace testsupport {
 
-class UserBoxes : public TDialogService {
+class KeyAnsweredBoxes : public TDialogService {
 public:
-    UserBoxes() : fOld(SetDialogService(this)) {}
-    ~UserBoxes() override { SetDialogService(fOld); }
-    UserBoxes(const UserBoxes&) = delete;
-    UserBoxes& operator=(const UserBoxes&) = delete;
+    KeyAnsweredBoxes() : fOld(SetDialogService(this)) {}
+    ~KeyAnsweredBoxes() override { SetDialogService(fOld); }
+    KeyAnsweredBoxes(const KeyAnsweredBoxes&) = delete;
+    KeyAnsweredBoxes& operator=(const KeyAnsweredBoxes&) = delete;
 
     // The key that closes each box: Enter presses its default button, Escape cancels it.
     int CloseKey = inputkit::Key::Return;
@@ -60,7 +62,7 @@ private:
     // is pressed once the box holds the focus.
     class TUser {
     public:
-        explicit TUser(UserBoxes& boxes) {
+        explicit TUser(KeyAnsweredBoxes& boxes) {
             fTimer.SetInterval(1);
             fTimer.OnTimer = [this, &boxes](TObject*) {
                 boxes.Release();
