@@ -209,8 +209,9 @@ TEST_P(EditorKeys, MoveAndEdit) {
     EXPECT_EQ(Text(), c.After);
     EXPECT_EQ(Caret(), TPoint(c.CaretX, c.CaretY));
     EXPECT_EQ(Memo->Range()->GetText(), c.Selected);
-    if (c.Clipboard)
+    if (c.Clipboard) {
         EXPECT_EQ(Clipboard()->AsText(), c.Clipboard);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EditorKeys, testing::ValuesIn(KeyCases),
