@@ -163,7 +163,9 @@ void TQbxCellItem::ApplyControlChoice(TParamItem* p, int item) {
     if (item == 1 || item == 2) {
         const int mine = item - 1, other = 2 - item;
         revertHolder(GetEntry(table, 3 * mine));
-        if (table->Value[kModeByte] != 0)
+        // The input moves from the other channel, as on the concentrator: left there too, it would be
+        // driven by both while its row named only the first.
+        if (table->Value[kModeByte] != 0 || GetEntry(table, 3 * other) == own)
             SetEntry(table, 3 * other, {});
         SetEntry(table, 3 * mine, own);
         table->Value[kModeByte] = 0;

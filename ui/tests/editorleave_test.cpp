@@ -26,6 +26,7 @@
 #include "inputkit.h"
 #include "mainwindow_fixture.h"
 #include "menu_types.h"
+#include "plugin_files.h"
 #include "mainwindow_input.h"
 #include "stdctrls.h"
 #include "timers.h"
@@ -133,6 +134,7 @@ protected:
 
     void SetUp() override {
         TMainWindowTest::SetUp();
+        WritePluginFiles(dir.File("plugin"));
         ShowAtDefaultSize();
         ProcessEvents();
         dialogs.Close = TBoxClose::Enter;
@@ -432,6 +434,19 @@ protected:
             // Enter presses a focused button once more.
             const int pressed = s.kind == TKind::Button && leave == TLeave::Enter ? 1 : 0;
             EXPECT_EQ(applies, (changed ? 1 : 0) + pressed) << what << ": stores";
+            // The row shows what the configuration holds: a new text is a stored change, the same text
+            // (a value at its limit, a value the channel does not keep) leaves it as it was. The first
+            // row of the poll commands only picks the command the rows below show.
+            const std::string shown = g->Cells(1, s.row);
+            if (s.place->grid == &TMainForm::gwsgObjectCommand && s.row == 0) {
+                EXPECT_EQ(after, before) << what << Difference(before, after);
+            } else if (shown != opening) {
+                EXPECT_NE(after, before) << what << ": the row shows \"" << Cp1251ToUtf8(shown)
+                                         << "\", yet the configuration is as it was";
+            } else {
+                EXPECT_EQ(after, before) << what << ": the row still shows \"" << Cp1251ToUtf8(shown)
+                                         << "\", yet" << Difference(before, after);
+            }
         }
         ExpectClosedAndShown(what);
     }

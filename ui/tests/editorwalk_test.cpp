@@ -32,7 +32,6 @@
 #include "Ueditorkit.h"
 #include "Uprogram.h"
 #include "actions.h"
-#include "bmrzregister.h"
 #include "cp1251.h"
 #include "deviceengine.h"
 #include "dialogs.h"
@@ -41,11 +40,8 @@
 #include "forms.h"
 #include "inputkit.h"
 #include "menu_types.h"
-#include "ioregister.h"
-#include "meterregister.h"
+#include "plugin_files.h"
 #include "pluginfolder.h"
-#include "qbxregister.h"
-#include "relayregister.h"
 #include "sysutils.h"
 #include "tempfolder.h"
 
@@ -378,25 +374,6 @@ bool IsShownOnly(const char* tag, Place place, const std::string& row) {
     return std::any_of(std::begin(kShownOnly), std::end(kShownOnly), [&](const ShownOnly& i) {
         return (!i.tag || std::string(tag) == i.tag) && i.place == place && row == i.row;
     });
-}
-
-// The default subprograms every device class names, as plug-in files.
-void WritePluginFiles(const std::string& root) {
-    std::vector<const dev::TDeviceDef*> defs;
-    for (const auto& c : QbxClasses())
-        defs.push_back(c.Def);
-    for (const auto& c : MeterClasses())
-        defs.push_back(c.Def);
-    for (const auto& c : RelayClasses())
-        defs.push_back(c.Def);
-    for (const auto& c : BmrzClasses())
-        defs.push_back(c.Def);
-    for (const auto& c : IoClasses())
-        defs.push_back(c.Def);
-    for (const dev::TDeviceDef* def : defs)
-        for (const dev::SubprogramDef& s : def->Subprograms)
-            testsupport::WritePluginFile(root, s.folder ? s.folder : def->Folder,
-                                         std::string(s.name) + ".act", "1;ret;\n2;ret;");
 }
 
 class EditorWalk : public ::testing::TestWithParam<TMenuType> {

@@ -136,6 +136,15 @@ TEST_P(CellTest, ControlChannelsMoveBetweenInputs) {
     EXPECT_EQ(GetEntry(table, 0), (Address{3, 20}));
     EXPECT_EQ(table->Value[6], 0);
 
+    // Moved to the second channel, the input leaves the first.
+    obj->ApplyControlChoice(in2, 2);
+    EXPECT_EQ(Control(in2), "Канал 2");
+    EXPECT_TRUE(GetEntry(table, 0).Empty());
+    EXPECT_EQ(GetEntry(table, 3), (Address{3, 20}));
+    obj->ApplyControlChoice(in2, 1);
+    EXPECT_EQ(Control(in2), "Канал 1");
+    EXPECT_TRUE(GetEntry(table, 3).Empty());
+
     obj->ApplyControlChoice(in2, 3);
     EXPECT_EQ(GetEntry(table, 3), (Address{3, 20}));
     EXPECT_EQ(table->Value[6], 1);
