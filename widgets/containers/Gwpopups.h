@@ -341,11 +341,20 @@ public:
     void SetShowDays(bool Value);
     TGwCalendarColors* CalendarColors() const { return FColors.get(); }
     void SetCalendarColors(TGwCalendarColors* Value) { FColors->Assign(Value); }
-    std::string CaptionTodayBtn, CaptionClearBtn;
+    // Empty: the resource texts "Today" and "Clear". A new caption is measured at once: the buttons
+    // and, with AutoSize, the control follow it.
+    std::string CaptionTodayBtn() const { return FCaptionTodayBtn; }
+    void SetCaptionTodayBtn(const std::string& Value);
+    std::string CaptionClearBtn() const { return FCaptionClearBtn; }
+    void SetCaptionClearBtn(const std::string& Value);
     TColor ButtonColor() const { return FButtonColor; }
     void SetButtonColor(TColor Value) { Change(FButtonColor, Value); }
     TColor ButtonFontColor() const { return FButtonFontColor; }
     void SetButtonFontColor(TColor Value) { Change(FButtonFontColor, Value); }
+    // The buttons and the line under the caption take the theme's look while visual styles are
+    // active.
+    bool ThemeAware() const { return FThemeAware; }
+    void SetThemeAware(bool Value) { Change(FThemeAware, Value); }
     void Today();
     void Clear();
 
@@ -392,10 +401,14 @@ protected:
 private:
     void SetDateInternal(TDateTime Value, bool Force);
     void CalcFontSize();
+    void AdjustForFont();
+    void SetCaption(std::string& Field, const std::string& Value);
+    // The Today or Clear accelerator: acts and answers true.
+    bool DialogChar(char Key);
     void Step(int Months);
     std::string Caption(bool WithYear) const;
-    std::string TodayCaption() const { return CaptionTodayBtn.empty() ? "Today" : CaptionTodayBtn; }
-    std::string ClearCaption() const { return CaptionClearBtn.empty() ? "Clear" : CaptionClearBtn; }
+    std::string TodayCaption() const { return FCaptionTodayBtn.empty() ? "Today" : FCaptionTodayBtn; }
+    std::string ClearCaption() const { return FCaptionClearBtn.empty() ? "Clear" : FCaptionClearBtn; }
 
     std::unique_ptr<TGwCalendarColors> FColors;
     std::unique_ptr<TTimer> FTimer;
@@ -406,6 +419,8 @@ private:
     TGwCalendarElements FElements;
     bool FShowDays = true;
     TColor FButtonColor = clBtnFace, FButtonFontColor = clWindowText;
+    std::string FCaptionTodayBtn, FCaptionClearBtn;
+    bool FThemeAware = true;
     int FW0 = 8, FH0 = 13, FTodayWidth = 0, FClearWidth = 0;
     int FCellWidth = 0, FCellHeight = 0;
     TRect FAreas[10];
