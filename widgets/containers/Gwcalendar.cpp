@@ -1,7 +1,9 @@
 // The month calendar of unit Gwpopups.
 #include <cmath>
 
+#include "Gwbutton.h"
 #include "Gwpopups.h"
+#include "Gwthemesrv.h"
 #include "Gwutils.h"
 #include "sysinfo.h"
 
@@ -63,6 +65,7 @@ TGwCalendar::TGwCalendar(TComponent* AOwner)
         };
         FMonthMenu->Items()->Add(item);
     }
+    SetAutoSize(true);
 }
 
 void TGwCalendar::DisplayMonthPopupMenu(int X, int Y) {
@@ -143,21 +146,45 @@ void TGwCalendar::SetFirstDayOfWeek(TGwFirstDayOfWeek Value) {
     Invalidate();
 }
 
+void TGwCalendar::AdjustForFont() {
+    CalcFontSize();
+    AdjustSize();
+    Invalidate();
+}
+
 void TGwCalendar::SetElements(TGwCalendarElements Value) {
     if (Value == FElements)
         return;
     FElements = Value;
-    CalcFontSize();
-    AdjustSize();
-    Invalidate();
+    AdjustForFont();
 }
 
 void TGwCalendar::SetShowDays(bool Value) {
     if (Value == FShowDays)
         return;
     FShowDays = Value;
-    AdjustSize();
-    Invalidate();
+    AdjustForFont();
+}
+
+void TGwCalendar::SetCaption(std::string& Field, const std::string& Value) {
+    if (Field == Value)
+        return;
+    Field = Value;
+    AdjustForFont();
+}
+
+void TGwCalendar::SetCaptionTodayBtn(const std::string& Value) { SetCaption(FCaptionTodayBtn, Value); }
+
+void TGwCalendar::SetCaptionClearBtn(const std::string& Value) { SetCaption(FCaptionClearBtn, Value); }
+
+bool TGwCalendar::DialogChar(char Key) {
+    if (IsAccel(WORD(static_cast<unsigned char>(Key)), ClearCaption()))
+        Clear();
+    else if (IsAccel(WORD(static_cast<unsigned char>(Key)), TodayCaption()))
+        Today();
+    else
+        return false;
+    return true;
 }
 
 int TGwCalendar::DateInRange(TDateTime D) const {
@@ -420,29 +447,41 @@ void TGwCalendar::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case WM_GETDLGCODE:
     case WM_ERASEBKGND: Message.Result = 1; return;
+    // The accelerator is used up, so no other control of the form acts on it as well.
+    case CM_DIALOGCHAR:
+        if (DialogChar(char(Message.WParam))) {
+            Message.Result = 1;
+            return;
+        }
+        break;
     default: break;
     }
     TGwCustomPanel::WndProc(Message);
-    if (Message.Msg == CM_FONTCHANGED) {
-        CalcFontSize();
-        AdjustSize();
-        Invalidate();
-    }
+    if (Message.Msg == CM_FONTCHANGED)
+        AdjustForFont();
 }
 
 void TGwCalendar::Paint() {
     TGwCustomPanel::Paint();
     CalcAreas();
     TCanvas* C = Canvas();
+    const bool themed = FThemeAware && ThemeServices()->ThemesEnabled();
     C->SetFont(Font());
     C->Brush()->SetStyle(bsClear);
     if (!IsRectEmpty(FAreas[caYear])) {
         TRect cap = FAreas[caYear];
         C->Font()->SetColor(Font()->Color());
         C->DrawText(Caption(FElements.Contains(ceYear)), cap, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        C->Pen()->SetColor(FColors->Get(TGwCalendarColors::Lines));
-        C->MoveTo(cap.Left, cap.Bottom - 1);
-        C->LineTo(cap.Right, cap.Bottom - 1);
+        if (themed) {
+            // The separator of a vertical tool bar: a line across.
+            ThemeServices()->DrawElement(C->Handle(),
+                                         TThemeServices::GetElementDetails(ttbSeparatorVertNormal),
+                                         TRect(cap.Left, cap.Bottom - 3, cap.Right, cap.Bottom));
+        } else {
+            C->Pen()->SetColor(FColors->Get(TGwCalendarColors::Lines));
+            C->MoveTo(cap.Left, cap.Bottom - 1);
+            C->LineTo(cap.Right, cap.Bottom - 1);
+        }
         if (FElements.Contains(ceArrows)) {
             TFont saved;
             saved.Assign(*C->Font());
@@ -526,10 +565,10 @@ void TGwCalendar::Paint() {
     }
     C->SetFont(Font());
     if (!IsRectEmpty(FAreas[caTodayButton]))
-        DrawPopupButton(C, FAreas[caTodayButton], TodayCaption(), false, FPressed == caTodayButton, false,
+        DrawPopupButton(C, FAreas[caTodayButton], TodayCaption(), themed, FPressed == caTodayButton, false,
                         FButtonFontColor, FButtonColor);
     if (!IsRectEmpty(FAreas[caClearButton]))
-        DrawPopupButton(C, FAreas[caClearButton], ClearCaption(), false, FPressed == caClearButton, false,
+        DrawPopupButton(C, FAreas[caClearButton], ClearCaption(), themed, FPressed == caClearButton, false,
                         FButtonFontColor, FButtonColor);
 }
 

@@ -110,8 +110,9 @@ private:
 };
 
 // ---- Popup button painter ------------------------------------------------------------------------
-// The calendar's and the time picker's buttons: border (flat or raised, coloured when not
-// clBtnFace), filled in ButtonColor, caption centred on one line, shifted when down.
+// The calendar's and the time picker's buttons. Themed: the theme's push button, pressed when down,
+// with the caption over it. Otherwise a border (flat or raised, coloured when not clBtnFace), filled
+// in ButtonColor, the caption shifted when down. The caption is centred on one line either way.
 void DrawPopupButton(TCanvas* Canvas, const TRect& Bounds, const std::string& Caption, bool Themed, bool Down,
                      bool Flat, TColor FontColor, TColor ButtonColor);
 
@@ -164,14 +165,23 @@ public:
     void SetButtonColor(TColor Value) { Change(FButtonColor, Value); }
     TColor ButtonFontColor() const { return FButtonFontColor; }
     void SetButtonFontColor(TColor Value) { Change(FButtonFontColor, Value); }
+    // The captions shown: the resource texts while the properties are empty.
     std::string CaptionAM() const { return FCaptionAM.empty() ? "AM" : FCaptionAM; }
     std::string CaptionPM() const { return FCaptionPM.empty() ? "PM" : FCaptionPM; }
     std::string CaptionSet() const { return FCaptionSet.empty() ? "Set" : FCaptionSet; }
+    // A new caption is measured at once: the buttons and, with AutoSize, the control follow it.
     void SetCaptionAM(const std::string& Value);
     void SetCaptionPM(const std::string& Value);
     void SetCaptionSet(const std::string& Value);
+    // The buttons take the theme's look while visual styles are active.
+    bool ThemeAware() const { return FThemeAware; }
+    void SetThemeAware(bool Value) { Change(FThemeAware, Value); }
     // The hint text over the clock.
     std::string HowToUseText() const;
+    // The how-to hint shown while the pointer is over the clock (null until first shown), and the
+    // 1000 ms timer whose tick takes it away once the pointer has left the clock.
+    THintWindow* HowToUseHintWindow() const { return FHintWindow; }
+    TTimer* HintTimer() const { return FHintTimer; }
 
     // Geometry of the face (client coordinates).
     TPoint ClockCenter() const { return FCenter; }
@@ -203,6 +213,12 @@ private:
     void DragMinute(int X, int Y, bool Restrict);
     void SetBtnClick();
     void CalcFontSize();
+    void AdjustForFont();
+    void SetCaption(std::string& Field, const std::string& Value);
+    // The AM, PM or Set accelerator: acts and answers true.
+    bool DialogChar(char Key);
+    void ShowHowToUse();
+    void HintCheck();
     void DrawClock(TCanvas* Canvas);
 
     std::unique_ptr<TGwClockFaceColors> FClockFaceColors;
@@ -214,6 +230,9 @@ private:
     TColor FButtonColor = clBtnFace;
     TColor FButtonFontColor = clWindowText;
     std::string FCaptionAM, FCaptionPM, FCaptionSet;
+    bool FThemeAware = true;
+    TTimer* FHintTimer;                 // owned by the picker as a component
+    THintWindow* FHintWindow = nullptr; // the same, made on first need
     int FW0 = 8, FH0 = 13;
     TRect FTimeRect, FClockRect, FAMRect, FPMRect, FSetRect;
     TPoint FCenter;
@@ -322,11 +341,20 @@ public:
     void SetShowDays(bool Value);
     TGwCalendarColors* CalendarColors() const { return FColors.get(); }
     void SetCalendarColors(TGwCalendarColors* Value) { FColors->Assign(Value); }
-    std::string CaptionTodayBtn, CaptionClearBtn;
+    // Empty: the resource texts "Today" and "Clear". A new caption is measured at once: the buttons
+    // and, with AutoSize, the control follow it.
+    std::string CaptionTodayBtn() const { return FCaptionTodayBtn; }
+    void SetCaptionTodayBtn(const std::string& Value);
+    std::string CaptionClearBtn() const { return FCaptionClearBtn; }
+    void SetCaptionClearBtn(const std::string& Value);
     TColor ButtonColor() const { return FButtonColor; }
     void SetButtonColor(TColor Value) { Change(FButtonColor, Value); }
     TColor ButtonFontColor() const { return FButtonFontColor; }
     void SetButtonFontColor(TColor Value) { Change(FButtonFontColor, Value); }
+    // The buttons and the line under the caption take the theme's look while visual styles are
+    // active.
+    bool ThemeAware() const { return FThemeAware; }
+    void SetThemeAware(bool Value) { Change(FThemeAware, Value); }
     void Today();
     void Clear();
 
@@ -373,10 +401,14 @@ protected:
 private:
     void SetDateInternal(TDateTime Value, bool Force);
     void CalcFontSize();
+    void AdjustForFont();
+    void SetCaption(std::string& Field, const std::string& Value);
+    // The Today or Clear accelerator: acts and answers true.
+    bool DialogChar(char Key);
     void Step(int Months);
     std::string Caption(bool WithYear) const;
-    std::string TodayCaption() const { return CaptionTodayBtn.empty() ? "Today" : CaptionTodayBtn; }
-    std::string ClearCaption() const { return CaptionClearBtn.empty() ? "Clear" : CaptionClearBtn; }
+    std::string TodayCaption() const { return FCaptionTodayBtn.empty() ? "Today" : FCaptionTodayBtn; }
+    std::string ClearCaption() const { return FCaptionClearBtn.empty() ? "Clear" : FCaptionClearBtn; }
 
     std::unique_ptr<TGwCalendarColors> FColors;
     std::unique_ptr<TTimer> FTimer;
@@ -387,6 +419,8 @@ private:
     TGwCalendarElements FElements;
     bool FShowDays = true;
     TColor FButtonColor = clBtnFace, FButtonFontColor = clWindowText;
+    std::string FCaptionTodayBtn, FCaptionClearBtn;
+    bool FThemeAware = true;
     int FW0 = 8, FH0 = 13, FTodayWidth = 0, FClearWidth = 0;
     int FCellWidth = 0, FCellHeight = 0;
     TRect FAreas[10];

@@ -54,7 +54,9 @@ void TGwCustomTabControl::PaintTo(TCanvas* C) {
     CheckCalcNeeded();
     if (FParentBackgroundColor && Parent())
         FBackgroundColor = Parent()->Color();
-    TRect whole{0, 0, Width() + 1, Height() + 1};
+    TRect whole = CalcWholeRect();
+    ++whole.Right;
+    ++whole.Bottom;
     bool handled = false;
     PaintBackground(C, whole, handled);
     if (!handled) {
@@ -370,6 +372,11 @@ void TGwCustomTabControl::DrawCard(TCanvas* C, int Row) {
     TRect r = CalcMappedCardRect(Row);
     if (r.Width() == 0)
         return;
+    // The card grows by the pixel the whole rectangle leaves on the right and at the bottom. Without
+    // the card too: the edge under bottom and right tabs then stays on the control, as the edge
+    // under top and left tabs does.
+    ++r.Right;
+    ++r.Bottom;
     bool current = FTabIndex >= 0 && FTabIndex < TabCount();
     TColor fill = FUseColoredTabs && current ? Tab(FTabIndex).Color : Color();
     bool shadow = FShowCardFrame && FShowFullFrame && FShowShadow && FTabOrientation == toTop &&

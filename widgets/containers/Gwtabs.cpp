@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Gwgrafx.h"
+#include "Gwutils.h"
 #include "messages.h"
 #include "wingdi.h"
 
@@ -96,12 +97,12 @@ void TGwCustomTabControl::SetTabHeight(int Value) {
     Rebuild();
 }
 
-// A bitmap font cannot turn, so vertical text falls back to a TrueType face.
+// A raster font cannot turn, so it gives way to a TrueType face; a TrueType font is kept.
 void TGwCustomTabControl::SetTextOrientation(TOrientation Value) {
     if (Value == FTextOrientation)
         return;
     FTextOrientation = Value;
-    if (Value == orVertical && Font()->Name() != "Verdana" && Font()->Name() != "Arial")
+    if (!ComponentState().Contains(csLoading) && !IsTrueTypeFont(Font()))
         Font()->SetName("Verdana");
     Rebuild();
 }
@@ -896,9 +897,16 @@ int TGwCustomTabControl::TabAtPos(int X, int Y) {
     return -1;
 }
 
+TRect TGwCustomTabControl::CalcWholeRect() {
+    TRect r = ClientRect();
+    --r.Right;
+    --r.Bottom;
+    return r;
+}
+
 TRect TGwCustomTabControl::CalcMappedCardRect(int Row) {
     CheckCalcNeeded();
-    TRect whole = ClientRect();
+    TRect whole = CalcWholeRect();
     if (TabCount() == 0 && FShowCard)
         return whole;
     int d = (FRowHeight - FRowOverlap) * Row;
@@ -923,6 +931,8 @@ TRect TGwCustomTabControl::CalcMappedCardRect(int Row) {
     return r;
 }
 
+// The frame takes the card's edge pixels; where no frame line is drawn the area reaches the pixel the
+// painted card grows by, on the right and at the bottom.
 TRect TGwCustomTabControl::GetDisplayRect() {
     if (!FShowCard)
         return {};
@@ -932,15 +942,22 @@ TRect TGwCustomTabControl::GetDisplayRect() {
     if (FShowCardFrame && FShowFullFrame) {
         r.Left += 1;
         r.Top += 1;
-        bool shadow = FTabOrientation == toTop && FTabSequence == tsStandard && FShowShadow;
-        r.Right -= shadow ? 2 : 1;
-        r.Bottom -= shadow ? 2 : 1;
-    } else if (FShowCardFrame) {
+        if (FTabOrientation == toTop && FTabSequence == tsStandard && FShowShadow) {
+            r.Right -= 2;
+            r.Bottom -= 2;
+        }
+        return r;
+    }
+    if (FShowCardFrame && FTabOrientation == toTop)
+        r.Top += 1;
+    r.Right += 1;
+    r.Bottom += 1;
+    if (!FShowCardFrame && !FShowFullFrame) {
         switch (FTabOrientation) {
-        case toTop: r.Top += 1; break;
-        case toBottom: r.Bottom -= 1; break;
-        case toLeft: r.Left += 1; break;
-        case toRight: r.Right -= 1; break;
+        case toTop: r.Top -= 1; break;
+        case toBottom: r.Bottom += 1; break;
+        case toLeft: r.Left -= 1; break;
+        case toRight: r.Right += 1; break;
         }
     }
     return r;

@@ -144,7 +144,11 @@ public:
     bool TabInView(int Index);
     void ScrollTabs(bool Right);
     TRect GetIndexRect();
+    // The area inside the card's frame that the pages fill; empty without the card.
     TRect GetDisplayRect();
+    // The client less its last column and row: the rectangle the card is measured in. The background
+    // and the card reach the last column and row when painted.
+    TRect CalcWholeRect();
     TRect CalcMappedCardRect(int Row);
     // Shape of a tab in client coordinates, the points of its style in order.
     std::vector<TPoint> CalcMappedTabRegionPts(int Index);

@@ -2,8 +2,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "Gwbutton.h"
 #include "Gwpopups.h"
+#include "Gwthemesrv.h"
 #include "Gwutils.h"
+#include "forms.h"
+#include "winapi.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;
@@ -20,9 +24,18 @@ void DrawHand(TCanvas* C, TPoint Centre, double Length, double A, int HalfWidth)
 }
 } // namespace
 
-void DrawPopupButton(TCanvas* Canvas, const TRect& Bounds, const std::string& Caption, bool, bool Down,
+void DrawPopupButton(TCanvas* Canvas, const TRect& Bounds, const std::string& Caption, bool Themed, bool Down,
                      bool Flat, TColor FontColor, TColor ButtonColor) {
     TRect r = Bounds;
+    if (Themed) {
+        ThemeServices()->DrawElement(
+            Canvas->Handle(),
+            TThemeServices::GetElementDetails(Down ? tbPushButtonPressed : tbPushButtonNormal), r);
+        Canvas->Brush()->SetStyle(bsClear);
+        Canvas->Font()->SetColor(FontColor);
+        Canvas->DrawText(Caption, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        return;
+    }
     TGwButtonLook look = Down ? TGwButtonLook::Down : TGwButtonLook::Up;
     if (ButtonColor != clBtnFace)
         r = Flat ? DrawColorBorderSides(Canvas, r, ButtonColor, fsFlat)
@@ -57,12 +70,17 @@ void TGwClockFaceColors::Set(Index I, TColor Value) {
 }
 
 TGwTimePicker::TGwTimePicker(TComponent* AOwner)
-    : TGwCustomPanel(AOwner), FClockFaceColors(std::make_unique<TGwClockFaceColors>(this)) {
+    : TGwCustomPanel(AOwner), FClockFaceColors(std::make_unique<TGwClockFaceColors>(this)),
+      FHintTimer(new TTimer(this)) {
     SetBounds(Left(), Top(), 160, 190);
     SetBorderOuter(fsLowered);
     SetColor(clWindow);
     SetTabStop(true);
+    FHintTimer->SetEnabled(false);
+    FHintTimer->SetInterval(1000);
+    FHintTimer->OnTimer = [this](TObject*) { HintCheck(); };
     CalcFontSize();
+    SetAutoSize(true);
     CalcRects();
 }
 
@@ -76,11 +94,19 @@ void TGwTimePicker::CalcFontSize() {
     FH0 = s.cy;
 }
 
+// The width leaves room for a Set caption of the user's, whether the Set button shows or not.
 bool TGwTimePicker::CanAutoSize(int& NewWidth, int& NewHeight) {
     NewHeight = 10 * FH0 + 4 * (FH0 + 2);
-    int setWidth = FShowSetButton ? (int(CaptionSet().size()) + 2) * 2 * FW0 + 12 * FW0 : 24 * FW0;
+    int setWidth = !FCaptionSet.empty() ? (int(FCaptionSet.size()) + 2) * 2 * FW0 + 12 * FW0 : 24 * FW0;
     NewWidth = std::max(13 * (FW0 + 6), setWidth);
     return true;
+}
+
+void TGwTimePicker::AdjustForFont() {
+    CalcFontSize();
+    AdjustSize();
+    CalcRects();
+    Invalidate();
 }
 
 void TGwTimePicker::CalcRects() {
@@ -160,29 +186,63 @@ void TGwTimePicker::AdjustMinute(int Delta) {
     SetTime(d - std::floor(d));
 }
 
-void TGwTimePicker::SetCaptionAM(const std::string& Value) {
-    FCaptionAM = Value;
-    CalcRects();
-    Invalidate();
+void TGwTimePicker::SetCaption(std::string& Field, const std::string& Value) {
+    if (Field == Value)
+        return;
+    Field = Value;
+    AdjustForFont();
 }
 
-void TGwTimePicker::SetCaptionPM(const std::string& Value) {
-    FCaptionPM = Value;
-    CalcRects();
-    Invalidate();
-}
+void TGwTimePicker::SetCaptionAM(const std::string& Value) { SetCaption(FCaptionAM, Value); }
 
-void TGwTimePicker::SetCaptionSet(const std::string& Value) {
-    FCaptionSet = Value;
-    CalcRects();
-    Invalidate();
-}
+void TGwTimePicker::SetCaptionPM(const std::string& Value) { SetCaption(FCaptionPM, Value); }
+
+void TGwTimePicker::SetCaptionSet(const std::string& Value) { SetCaption(FCaptionSet, Value); }
 
 std::string TGwTimePicker::HowToUseText() const {
     if (!HowToUseMsg.empty())
         return HowToUseMsg;
     return ::Format("Left-click to set Hour\rRight-click to set Minute\r    Ctrl key restricts to %d minutes",
                     RestrictMinutesBy);
+}
+
+// The hint stands under the pointer, as the application's hints do, as wide as its text needs up
+// to the screen's width. It stays until a tick of the timer finds the pointer off the clock.
+void TGwTimePicker::ShowHowToUse() {
+    if (FHintTimer->Enabled())
+        return;
+    if (!FHintWindow)
+        FHintWindow = new THintWindow(this);
+    const std::string text = HowToUseText();
+    TRect r = FHintWindow->CalcHintRect(Screen->Width(), text, nullptr);
+    TPoint cursor;
+    GetCursorPos(&cursor);
+    OffsetRect(r, cursor.x, cursor.y + 20);
+    FHintWindow->ActivateHint(r, text);
+    FHintTimer->SetEnabled(true);
+}
+
+void TGwTimePicker::HintCheck() {
+    TPoint cursor;
+    GetCursorPos(&cursor);
+    if (PtInRect(FClockRect, ScreenToClient(cursor)))
+        return;
+    FHintTimer->SetEnabled(false);
+    if (FHintWindow)
+        FHintWindow->ReleaseHandle();
+    Invalidate();
+}
+
+bool TGwTimePicker::DialogChar(char Key) {
+    if (IsAccel(WORD(static_cast<unsigned char>(Key)), CaptionAM()))
+        ChangeToAM();
+    else if (IsAccel(WORD(static_cast<unsigned char>(Key)), CaptionPM()))
+        ChangeToPM();
+    else if (IsAccel(WORD(static_cast<unsigned char>(Key)), CaptionSet()))
+        SetBtnClick();
+    else
+        return false;
+    return true;
 }
 
 bool TGwTimePicker::InClock(int X, int Y) const {
@@ -234,6 +294,8 @@ void TGwTimePicker::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
 }
 
 void TGwTimePicker::MouseMove(TShiftState Shift, int X, int Y) {
+    if (ShowHowToUseHint && PtInRect(FClockRect, TPoint(X, Y)))
+        ShowHowToUse();
     if (FHourDrag && InClock(X, Y))
         SetHour(ClockHourAt(X - FCenter.x, Y - FCenter.y));
     else if (FMinuteDrag)
@@ -297,12 +359,15 @@ void TGwTimePicker::WndProc(TMessage& Message) {
         Message.Result = 1;
         return;
     }
+    // The accelerator is used up, so no other control of the form acts on it as well.
+    if (Message.Msg == CM_DIALOGCHAR && DialogChar(char(Message.WParam))) {
+        Message.Result = 1;
+        return;
+    }
     TGwCustomPanel::WndProc(Message);
-    if (Message.Msg == CM_FONTCHANGED) {
-        CalcFontSize();
-        CalcRects();
-        Invalidate();
-    } else if (Message.Msg == WM_SIZE || Message.Msg == WM_WINDOWPOSCHANGED)
+    if (Message.Msg == CM_FONTCHANGED)
+        AdjustForFont();
+    else if (Message.Msg == WM_SIZE || Message.Msg == WM_WINDOWPOSCHANGED)
         CalcRects();
 }
 
@@ -354,11 +419,12 @@ void TGwTimePicker::Paint() {
     if (FRadius > 0)
         DrawClock(C);
     C->SetFont(Font());
-    DrawPopupButton(C, FAMRect, CaptionAM(), false, !FPM || FPressed == pbAM, false, FButtonFontColor,
+    const bool themed = FThemeAware && ThemeServices()->ThemesEnabled();
+    DrawPopupButton(C, FAMRect, CaptionAM(), themed, !FPM || FPressed == pbAM, false, FButtonFontColor,
                     FButtonColor);
-    DrawPopupButton(C, FPMRect, CaptionPM(), false, FPM || FPressed == pbPM, false, FButtonFontColor,
+    DrawPopupButton(C, FPMRect, CaptionPM(), themed, FPM || FPressed == pbPM, false, FButtonFontColor,
                     FButtonColor);
     if (FShowSetButton)
-        DrawPopupButton(C, FSetRect, CaptionSet(), false, FPressed == pbSet, false, FButtonFontColor,
+        DrawPopupButton(C, FSetRect, CaptionSet(), themed, FPressed == pbSet, false, FButtonFontColor,
                         FButtonColor);
 }

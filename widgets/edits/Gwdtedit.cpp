@@ -342,8 +342,8 @@ void TGwDateTimeEdit::DisplayCalendar() {
     calendar->SetButtonFontColor(PopupButtonFontColor);
     calendar->SetElements(CalendarElements);
     calendar->SetFirstDayOfWeek(FirstDayOfWeek);
-    calendar->CaptionClearBtn = CaptionClearBtn;
-    calendar->CaptionTodayBtn = CaptionTodayBtn;
+    calendar->SetCaptionClearBtn(CaptionClearBtn);
+    calendar->SetCaptionTodayBtn(CaptionTodayBtn);
     calendar->OnViewDateChange = OnViewDateChange;
     calendar->SetMinDate(FMinDate);
     calendar->SetMaxDate(FMaxDate);

@@ -22,26 +22,30 @@
 namespace {
 
 // The faces of a classic installation that the program names, with what Windows reports of them
-// and the installed face each is drawn with. Every one is drawn with an outline face, so every one
-// is TrueType here. The forms size their texts for "MS Sans Serif" 8 pt and Tahoma: Wine's Tahoma
-// (Debian fonts-wine) has their widths, where DejaVu Sans is a sixth wider and cuts the texts.
+// and the installed face each is drawn with. Every one is drawn with an outline face here, but
+// "MS Sans Serif" and "Courier" are reported as the raster fonts Windows has under those names: the
+// controls that turn text (vertical tab captions, turned labels) put a TrueType face in place of a
+// raster font, as they do on Windows. The forms size their texts for "MS Sans Serif" 8 pt and
+// Tahoma: Wine's Tahoma (Debian fonts-wine) has their widths, where DejaVu Sans is a sixth wider
+// and cuts the texts.
 struct TFace {
     const char* Name;
     const char* Substitute;
     bool Fixed;
+    bool TrueType;
     unsigned char Family;
     unsigned char Charset;
 };
 const TFace kFaces[] = {
-    {"Arial", "Liberation Sans", false, FF_SWISS, RUSSIAN_CHARSET},
-    {"Courier", "Liberation Mono", true, FF_MODERN, RUSSIAN_CHARSET},
-    {"Courier New", "Liberation Mono", true, FF_MODERN, RUSSIAN_CHARSET},
-    {"Marlett", "DejaVu Sans", false, FF_DECORATIVE, SYMBOL_CHARSET},
-    {"MS Sans Serif", "Tahoma", false, FF_SWISS, RUSSIAN_CHARSET},
-    {"Tahoma", "Tahoma", false, FF_SWISS, RUSSIAN_CHARSET},
-    {"Times New Roman", "Liberation Serif", false, FF_ROMAN, RUSSIAN_CHARSET},
-    {"Verdana", "DejaVu Sans", false, FF_SWISS, RUSSIAN_CHARSET},
-    {"Wingdings", "DejaVu Sans", false, FF_DECORATIVE, SYMBOL_CHARSET},
+    {"Arial", "Liberation Sans", false, true, FF_SWISS, RUSSIAN_CHARSET},
+    {"Courier", "Liberation Mono", true, false, FF_MODERN, RUSSIAN_CHARSET},
+    {"Courier New", "Liberation Mono", true, true, FF_MODERN, RUSSIAN_CHARSET},
+    {"Marlett", "DejaVu Sans", false, true, FF_DECORATIVE, SYMBOL_CHARSET},
+    {"MS Sans Serif", "Tahoma", false, false, FF_SWISS, RUSSIAN_CHARSET},
+    {"Tahoma", "Tahoma", false, true, FF_SWISS, RUSSIAN_CHARSET},
+    {"Times New Roman", "Liberation Serif", false, true, FF_ROMAN, RUSSIAN_CHARSET},
+    {"Verdana", "DejaVu Sans", false, true, FF_SWISS, RUSSIAN_CHARSET},
+    {"Wingdings", "DejaVu Sans", false, true, FF_DECORATIVE, SYMBOL_CHARSET},
 };
 
 // Substitute faces that Debian installs outside fontconfig's folders.
@@ -56,8 +60,8 @@ const TFace* FindFace(const std::string& name) {
 
 unsigned char PitchAndFamily(const TFace& f) {
     // The "fixed pitch" bit is set for variable-pitch fonts, as Windows has it.
-    return static_cast<unsigned char>(TMPF_TRUETYPE | TMPF_VECTOR | (f.Fixed ? 0 : TMPF_FIXED_PITCH) |
-                                      f.Family);
+    return static_cast<unsigned char>((f.TrueType ? TMPF_TRUETYPE | TMPF_VECTOR : 0) |
+                                      (f.Fixed ? 0 : TMPF_FIXED_PITCH) | f.Family);
 }
 
 LOGFONT LogFontOf(const TFont& f) {
@@ -398,7 +402,7 @@ int EnumFontFamilies(HDC, const char* family, FONTENUMPROC proc, std::intptr_t d
             lf.lfCharSet = face.Charset;
             lf.lfPitchAndFamily =
                 static_cast<unsigned char>((face.Fixed ? FIXED_PITCH : VARIABLE_PITCH) | face.Family);
-            result = proc(&lf, &tm, TRUETYPE_FONTTYPE, data);
+            result = proc(&lf, &tm, face.TrueType ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE, data);
         }
         if (!result)
             break;

@@ -231,7 +231,8 @@ TEST_P(GwFontComboFaces, ListsTheFacesOfTheType) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GwFontComboFaces,
                          ::testing::Values(FaceCase{"All", ftAll, true, 9, true, true},
-                                           FaceCase{"TrueTypeNoSymbols", ftTrueType, false, 7, false, true},
+                                           // Neither raster face ("Courier", "MS Sans Serif").
+                                           FaceCase{"TrueTypeNoSymbols", ftTrueType, false, 5, false, true},
                                            FaceCase{"FixedPitch", ftFixedPitch, true, 2, false, false},
                                            FaceCase{"PrinterListsNothing", ftPrinter, true, 0, false, false}),
                          [](const auto& info) { return std::string(info.param.Name); });

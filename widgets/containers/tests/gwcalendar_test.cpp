@@ -1,8 +1,11 @@
-// The month calendar: areas and hit tests, date rules, keys, buttons and the grid in pixels.
+// The month calendar: areas and hit tests, date rules, keys, buttons and their captions, accelerators
+// and themed look, and the grid in pixels.
 #include <gtest/gtest.h>
 
+#include "Gwbutton.h"
 #include "Gwpopups.h"
 #include "forms.h"
+#include "gw_styles.h"
 #include "gw_support.h"
 #include "inputkit.h"
 
@@ -205,6 +208,109 @@ TEST(GwCalendar, DayFormatFillsTheCell) {
     TRect cell = f.Cal->CellRect(EncodeDate(2026, 7, 20)), other = f.Cal->CellRect(EncodeDate(2026, 7, 21));
     EXPECT_EQ(TPaper::Hex(p.At(cell.Left + 1, cell.Top + 1)), TPaper::Hex(clYellow));
     EXPECT_NE(TPaper::Hex(p.At(other.Left + 1, other.Top + 1)), TPaper::Hex(clYellow));
+}
+
+// A new calendar sizes itself; a button caption set later is measured at once: its button and the
+// control's width follow without waiting for a paint.
+TEST(GwCalendar, ButtonCaptionsAreMeasuredAtOnce) {
+    TFixture f;
+    auto* cal = new TGwCalendar(&f.Form);
+    cal->SetParent(&f.Form);
+    ASSERT_TRUE(cal->AutoSize());
+    TBitmap b;
+    b.Canvas()->SetFont(cal->Font());
+    const int w0 = b.Canvas()->TextWidth("0");
+    const std::string today = "Today and every day after", clear = "Forget the date";
+    cal->SetCaptionTodayBtn(today);
+    cal->SetCaptionClearBtn(clear);
+    const int todayWidth = b.Canvas()->TextWidth(today), clearWidth = b.Canvas()->TextWidth(clear);
+    EXPECT_EQ(cal->Width(), todayWidth + 39 + clearWidth + 4 * w0);
+    cal->CalcAreas();
+    EXPECT_EQ(cal->Area(caTodayButton).Width(), todayWidth + 17);
+    EXPECT_EQ(cal->Area(caClearButton).Width(), clearWidth + 17);
+}
+
+struct AccelCase {
+    const char* Name;
+    bool OwnCaptions; // "&Now" and "&Erase"
+    int Key;          // with Alt
+    bool Set;         // the date the calendar holds first
+    TDateTime Shown;
+};
+
+void PrintTo(const AccelCase& C, std::ostream* os) { *os << C.Name; }
+
+class CalendarAccel : public ::testing::TestWithParam<AccelCase> {};
+
+// The accelerator of the Today caption goes to today, of the Clear caption clears the date; the key
+// is used up, so a button of the form with the same accelerator stays still. The resource captions
+// have none.
+TEST_P(CalendarAccel, CaptionKeysAct) {
+    const AccelCase& c = GetParam();
+    TFixture f;
+    auto* button = new TGwButton(&f.Form);
+    button->SetParent(&f.Form);
+    button->SetBounds(250, 300, 80, 24);
+    button->SetCaption("&Erase");
+    int buttonClicks = 0;
+    button->OnClick = [&](TObject*) { ++buttonClicks; };
+    if (c.OwnCaptions) {
+        f.Cal->SetCaptionTodayBtn("&Now");
+        f.Cal->SetCaptionClearBtn("&Erase");
+    }
+    if (c.Set)
+        f.Cal->SetDate(EncodeDate(2026, 7, 2));
+    f.Form.Show();
+    f.Cal->SetFocus();
+    inputkit::Press(f.Cal, c.Key, inputkit::Alt);
+    EXPECT_EQ(f.Cal->Date(), c.Shown);
+    EXPECT_EQ(buttonClicks, c.OwnCaptions ? 0 : c.Key == 'E');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GwCalendar, CalendarAccel,
+    ::testing::Values(AccelCase{"TodayCaption", true, 'N', false, EncodeDate(2026, 7, 15)},
+                      AccelCase{"ClearCaption", true, 'E', true, 0},
+                      AccelCase{"OtherKey", true, 'X', true, EncodeDate(2026, 7, 2)},
+                      AccelCase{"ResourceTodayHasNone", false, 'T', false, 0},
+                      AccelCase{"ResourceClearHasNone", false, 'E', true, EncodeDate(2026, 7, 2)}),
+    [](const ::testing::TestParamInfo<AccelCase>& i) { return std::string(i.param.Name); });
+
+// With visual styles the Today and Clear buttons are the theme's push buttons, pressed while held,
+// and the line under the caption is the theme's tool-bar separator, 3 pixels high. ThemeAware off
+// keeps the library's own look.
+TEST(GwCalendar, ButtonsAndCaptionLineTakeTheThemeWhenThemeAware) {
+    gwstyles::TRecordingStyles styles;
+    TFixture f;
+    auto paint = [&] {
+        TPaper p(200, 200);
+        gwstyles::Calls().clear();
+        f.Cal->Perform(WM_PAINT, WPARAM(p.Canvas()), 0);
+    };
+    auto drawn = [&](const std::wstring& Class, const TRect& R) {
+        for (const gwstyles::TCall& call : styles.Of("DrawThemeBackground"))
+            if (call.Class == Class && call.Rect == R)
+                return std::pair{call.Part, call.State};
+        return std::pair{-1, -1};
+    };
+    auto details = [](auto Detail) {
+        TThemedElementDetails d = TThemeServices::GetElementDetails(Detail);
+        return std::pair{d.Part, d.State};
+    };
+    const TRect caption = f.Cal->Area(caYear);
+    const TRect line(caption.Left, caption.Bottom - 3, caption.Right, caption.Bottom);
+    paint();
+    EXPECT_EQ(drawn(L"button", f.Cal->Area(caTodayButton)), details(tbPushButtonNormal));
+    EXPECT_EQ(drawn(L"button", f.Cal->Area(caClearButton)), details(tbPushButtonNormal));
+    EXPECT_EQ(drawn(L"toolbar", line), details(ttbSeparatorVertNormal));
+    inputkit::MouseDown(f.Cal, Middle(f.Cal->Area(caClearButton)).x, Middle(f.Cal->Area(caClearButton)).y);
+    paint();
+    EXPECT_EQ(drawn(L"button", f.Cal->Area(caClearButton)), details(tbPushButtonPressed));
+    inputkit::MouseUp(f.Cal, 1, 1);
+    f.Cal->SetThemeAware(false);
+    paint();
+    for (const gwstyles::TCall& call : styles.Of("DrawThemeBackground"))
+        EXPECT_TRUE(call.Class != L"button" && call.Class != L"toolbar");
 }
 
 } // namespace

@@ -1010,7 +1010,7 @@ TEST(GwTabEngine, HandledBackgroundIsLeftToTheHandler) {
     TPaper paper(300, 100);
     paper.Fill(clLime);
     s.Tabs->PaintTo(paper.Canvas());
-    EXPECT_EQ(seen, (TRect{0, 0, 301, 101}));
+    EXPECT_EQ(seen, (TRect{0, 0, 300, 100}));
     EXPECT_EQ(paper.At(200, 10), clLime);
     EXPECT_EQ(paper.At(5, 20), clWhite);
     EXPECT_EQ(paper.At(150, 60), clWhite);

@@ -1,5 +1,6 @@
 // The page control and its sheets: tabs from pages, switching pages, next-page walks, page order
-// errors, colours and docked forms.
+// errors, colours and docked forms; the area the pages fill inside the card's frame, and the font of
+// vertical captions.
 #include <gtest/gtest.h>
 
 #include "Gwtabpages.h"
@@ -10,6 +11,10 @@
 #include "messages.h"
 #include "screenkit.h"
 #include "stdctrls.h"
+
+void PrintTo(const TRect& R, std::ostream* os) {
+    *os << "(" << R.Left << "," << R.Top << "," << R.Right << "," << R.Bottom << ")";
+}
 
 namespace {
 
@@ -442,6 +447,116 @@ TEST_P(TabReach, EveryTabIsDrawnAndTakesAClick) {
         }
     }
 }
+
+struct DisplayCase {
+    const char* Name;
+    TGwTabOrientation Orientation;
+    TGwTabSequence Sequence;
+    bool Card, CardFrame, FullFrame, Shadow;
+    TRect Expected;
+};
+
+void PrintTo(const DisplayCase& C, std::ostream* os) { *os << C.Name; }
+
+class PageArea : public ::testing::TestWithParam<DisplayCase> {};
+
+// The area the pages fill is the card less its frame. The card of a 300 x 200 control with tabs 20
+// deep is measured without the control's last column and row: (0, 20, 299, 199) for top tabs,
+// (0, 0, 299, 179) for bottom tabs, (20, 0, 299, 199) for left tabs and (0, 0, 279, 199) for right
+// tabs. With the full frame: left and top + 1, and right and bottom - 2 for the shadow of top tabs
+// in the standard sequence. With the card frame only: top + 1 for top tabs, right and bottom + 1.
+// Without the card frame: right and bottom + 1, and one more pixel on the tab side without the
+// full frame. Without the card there is no area.
+TEST_P(PageArea, IsTheCardInsideItsFrame) {
+    const DisplayCase& c = GetParam();
+    TPages f(1);
+    f.Pages->SetTabWidth(20);
+    f.Pages->SetTabOrientation(c.Orientation);
+    f.Pages->SetTabSequence(c.Sequence);
+    f.Pages->SetShowCard(c.Card);
+    f.Pages->SetShowCardFrame(c.CardFrame);
+    f.Pages->SetShowFullFrame(c.FullFrame);
+    f.Pages->SetShowShadow(c.Shadow);
+    f.Pages->SetActivePageIndex(0);
+    EXPECT_EQ(f.Pages->GetDisplayRect(), c.Expected);
+    if (c.Card) {
+        EXPECT_EQ(f.Sheets[0]->BoundsRect(), c.Expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GwPageControl, PageArea,
+    ::testing::Values(
+        DisplayCase{"FullFrameShadow", toTop, tsStandard, true, true, true, true, {1, 21, 297, 197}},
+        DisplayCase{"FullFrame", toTop, tsStandard, true, true, true, false, {1, 21, 299, 199}},
+        DisplayCase{
+            "FullFrameReverseCastsNoShadow", toTop, tsReverse, true, true, true, true, {1, 21, 299, 199}},
+        DisplayCase{
+            "FullFrameBottomCastsNoShadow", toBottom, tsStandard, true, true, true, true, {1, 1, 299, 179}},
+        DisplayCase{"CardFrameTop", toTop, tsStandard, true, true, false, true, {0, 21, 300, 200}},
+        DisplayCase{"CardFrameBottom", toBottom, tsStandard, true, true, false, true, {0, 0, 300, 180}},
+        DisplayCase{"CardFrameLeft", toLeft, tsStandard, true, true, false, true, {20, 0, 300, 200}},
+        DisplayCase{"CardFrameRight", toRight, tsStandard, true, true, false, true, {0, 0, 280, 200}},
+        DisplayCase{"NoCardFrameFullFrame", toTop, tsStandard, true, false, true, true, {0, 20, 300, 200}},
+        DisplayCase{"NoFrameTop", toTop, tsStandard, true, false, false, true, {0, 19, 300, 200}},
+        DisplayCase{"NoFrameBottom", toBottom, tsStandard, true, false, false, true, {0, 0, 300, 181}},
+        DisplayCase{"NoFrameLeft", toLeft, tsStandard, true, false, false, true, {19, 0, 300, 200}},
+        DisplayCase{"NoFrameRight", toRight, tsStandard, true, false, false, true, {0, 0, 281, 200}},
+        DisplayCase{"NoCard", toTop, tsStandard, false, true, true, true, {}}),
+    [](const ::testing::TestParamInfo<DisplayCase>& i) { return std::string(i.param.Name); });
+
+// The page leaves the card's frame in view: the frame line beside it, then the two shaded columns
+// and rows of the shadow.
+TEST(GwPageControl, PageLeavesTheFrameAndShadowInView) {
+    TPages f(1);
+    f.Pages->SetActivePageIndex(0);
+    f.Sheets[0]->SetColor(clRed);
+    f.Form.Show();
+    TBitmap b;
+    screenkit::Client(f.Pages, b);
+    TCanvas* c = b.Canvas();
+    const TColor frame = ColorToRGB(clBtnShadow);
+    EXPECT_EQ(c->GetPixel(296, 100), clRed);
+    EXPECT_EQ(ColorToRGB(c->GetPixel(297, 100)), frame);
+    EXPECT_EQ(c->GetPixel(150, 196), clRed);
+    EXPECT_EQ(ColorToRGB(c->GetPixel(150, 197)), frame);
+    for (int x : {298, 299})
+        EXPECT_NE(c->GetPixel(x, 100), clRed) << x;
+    for (int y : {198, 199})
+        EXPECT_NE(c->GetPixel(150, y), clRed) << y;
+}
+
+struct VerticalFontCase {
+    const char* Face;
+    bool Kept;
+};
+
+void PrintTo(const VerticalFontCase& C, std::ostream* os) { *os << C.Face; }
+
+class VerticalCaptionFont : public ::testing::TestWithParam<VerticalFontCase> {};
+
+// A raster font cannot turn: vertical captions put "Verdana" in its place. A TrueType font stays.
+TEST_P(VerticalCaptionFont, OnlyARasterFontGivesWay) {
+    const VerticalFontCase& c = GetParam();
+    TPages f(1);
+    f.Pages->Font()->SetName(c.Face);
+    f.Pages->SetTextOrientation(orVertical);
+    EXPECT_EQ(f.Pages->Font()->Name(), c.Kept ? std::string(c.Face) : std::string("Verdana"));
+}
+
+INSTANTIATE_TEST_SUITE_P(GwPageControl, VerticalCaptionFont,
+                         ::testing::Values(VerticalFontCase{"MS Sans Serif", false},
+                                           VerticalFontCase{"Courier", false},
+                                           VerticalFontCase{"Arial", true}, VerticalFontCase{"Tahoma", true},
+                                           VerticalFontCase{"Times New Roman", true},
+                                           VerticalFontCase{"Courier New", true}),
+                         [](const ::testing::TestParamInfo<VerticalFontCase>& i) {
+                             std::string name;
+                             for (const char* p = i.param.Face; *p; ++p)
+                                 if (*p != ' ')
+                                     name += *p;
+                             return name;
+                         });
 
 const std::vector<std::string> kMainPages = {"Управление объектами", "Управление каналами",
                                              "Управление каналами (Express)", "Подпрограммы",

@@ -811,7 +811,11 @@ TEST(CanvasText, TextMetricsMatchTheMeasuredCell) {
         const char* face;
         bool bold;
         bool fixed;
-    } cases[] = {{"Arial", false, false}, {"Courier New", true, true}, {"MS Sans Serif", false, false}};
+        bool trueType;
+    } cases[] = {{"Arial", false, false, true},
+                 {"Courier New", true, true, true},
+                 {"MS Sans Serif", false, false, false},
+                 {"Courier", false, true, false}};
     for (const Case& k : cases) {
         TBitmap b;
         WhiteBitmap(b, 2, 2);
@@ -826,7 +830,9 @@ TEST(CanvasText, TextMetricsMatchTheMeasuredCell) {
         EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 13) << k.face;
         EXPECT_EQ(tm.tmWeight, k.bold ? 700 : 400) << k.face;
         EXPECT_EQ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0, k.fixed) << k.face;
-        EXPECT_NE(tm.tmPitchAndFamily & TMPF_TRUETYPE, 0) << k.face;
+        // Windows has "MS Sans Serif" and "Courier" as raster fonts: neither TrueType nor vector.
+        EXPECT_EQ((tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0, k.trueType) << k.face;
+        EXPECT_EQ((tm.tmPitchAndFamily & TMPF_VECTOR) != 0, k.trueType) << k.face;
         EXPECT_EQ(tm.tmCharSet, RUSSIAN_CHARSET) << k.face;
     }
 }

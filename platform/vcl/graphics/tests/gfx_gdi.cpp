@@ -410,16 +410,16 @@ TEST(FontEnumeration, FamiliesCarryTrueTypePitchAndCharsetFlags) {
         const char* face;
         bool fixed;
         int charset;
-    } expect[] = {{"Arial", false, RUSSIAN_CHARSET},
-                  {"Courier New", true, RUSSIAN_CHARSET},
-                  {"MS Sans Serif", false, RUSSIAN_CHARSET},
-                  {"Times New Roman", false, RUSSIAN_CHARSET},
-                  {"Wingdings", false, SYMBOL_CHARSET}};
+        bool trueType;
+    } expect[] = {
+        {"Arial", false, RUSSIAN_CHARSET, true},           {"Courier New", true, RUSSIAN_CHARSET, true},
+        {"Courier", true, RUSSIAN_CHARSET, false},         {"MS Sans Serif", false, RUSSIAN_CHARSET, false},
+        {"Times New Roman", false, RUSSIAN_CHARSET, true}, {"Wingdings", false, SYMBOL_CHARSET, true}};
     for (const auto& e : expect) {
         const Seen* s = find(e.face);
         ASSERT_NE(s, nullptr) << e.face;
-        EXPECT_EQ(s->type, TRUETYPE_FONTTYPE) << e.face;
-        EXPECT_NE(s->pitchAndFamily & TMPF_TRUETYPE, 0) << e.face;
+        EXPECT_EQ(s->type, e.trueType ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE) << e.face;
+        EXPECT_EQ((s->pitchAndFamily & TMPF_TRUETYPE) != 0, e.trueType) << e.face;
         // The "fixed pitch" bit marks variable pitch.
         EXPECT_EQ((s->pitchAndFamily & TMPF_FIXED_PITCH) == 0, e.fixed) << e.face;
         EXPECT_EQ(s->charset, e.charset) << e.face;
