@@ -84,7 +84,11 @@ QWidget* KeyTarget(TWinControl* c) {
     return FocusWidget(c);
 }
 
+// Where the window system sends a key now: to an open pop-up menu (or list) while one is up, else to
+// the focus widget.
 QWidget* FocusNow() {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
     QWidget* w = QApplication::focusWidget();
     if (!w && QApplication::activeWindow())
         w = QApplication::activeWindow()->focusWidget();
@@ -259,6 +263,13 @@ void PressToFocus(int key, TMods mods) {
     SendKey(w, QEvent::KeyPress, key, mods, text);
     if (w)
         SendKey(w, QEvent::KeyRelease, key, mods, text);
+}
+
+void KeyDownToFocus(int key, TMods mods) {
+    SendKey(FocusNow(), QEvent::KeyPress, key, mods, KeyText(key, mods));
+}
+void KeyUpToFocus(int key, TMods mods) {
+    SendKey(FocusNow(), QEvent::KeyRelease, key, mods, KeyText(key, mods));
 }
 
 void TypeToFocus(const std::string& text) {

@@ -56,9 +56,11 @@ enum class TLayout { Us, Russian };
 // the test for a character that no key of the layout types.
 void Type(TWinControl* c, const std::string& text, TLayout layout);
 
-// The same, delivered to whatever widget has the keyboard focus now (an in-place editor a control
-// opened, a dialog's field); fails the test when nothing has it.
+// The same, delivered to whatever widget takes the keys now (an in-place editor a control opened, a
+// dialog's field, an open pop-up menu); fails the test when nothing takes them.
 void PressToFocus(int key, TMods mods = None);
+void KeyDownToFocus(int key, TMods mods = None);
+void KeyUpToFocus(int key, TMods mods = None);
 void TypeToFocus(const std::string& text);
 void TypeToFocus(const std::string& text, TLayout layout);
 

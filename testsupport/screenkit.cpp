@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QScreen>
@@ -18,6 +20,7 @@
 #include <QWidget>
 
 #include "controls.h"
+#include "core_qt.h"
 #include "cp1251.h"
 #include "graphics_qt.h"
 #include "handle.h"
@@ -241,6 +244,27 @@ TControl* ControlAt(TPoint p) {
         return nullptr;
     TControl* graphic = c->ControlAtPos(c->ScreenToClient(p), true);
     return graphic ? graphic : c;
+}
+
+std::string MenuBarShows(TWinControl* form) {
+    form->HandleNeeded();
+    QMenuBar* bar = nullptr;
+    for (QMenuBar* b : ClientWidget(form)->window()->findChildren<QMenuBar*>())
+        if (b->isVisible())
+            bar = b;
+    if (!bar)
+        return "";
+    auto caption = [](const QAction* a) { return a ? Utf8ToCp1251(a->text().toStdString()) : std::string(); };
+    if (QAction* title = KeyboardSelectedTitle(bar))
+        return caption(title);
+    QAction* title = bar->activeAction();
+    QMenu* menu = title ? title->menu() : nullptr;
+    if (!menu || !menu->isVisible())
+        return "";
+    std::string shown = caption(title);
+    for (; menu && menu->isVisible(); menu = menu->activeAction() ? menu->activeAction()->menu() : nullptr)
+        shown += " > " + caption(menu->activeAction());
+    return shown;
 }
 
 std::string DesktopClipboardText() {

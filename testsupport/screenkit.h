@@ -80,6 +80,12 @@ TRect ScrollThumb(TWinControl* c, bool vertical);
 // finds under p, or its graphic child there; null over no window of the program.
 TControl* ControlAt(TPoint p);
 
+// The main menu bar of form as the user sees it: "" when it shows nothing selected; the title the
+// keyboard selected, its menu closed ("&Файл"); or the title whose menu is open and the item selected
+// in each menu open, outermost first ("&Файл > Последние > Первый"; "&Файл > " when that menu has no
+// item selected). Captions in CP1251, with their '&'.
+std::string MenuBarShows(TWinControl* form);
+
 // The desktop's clipboard as another program reads it, and another program copying text (CP1251).
 std::string DesktopClipboardText();
 void DesktopCopies(const std::string& text);

@@ -13,9 +13,11 @@
 #include "handle.h"
 #include "menus.h"
 
-namespace {
+TMenuItem* MenuItemOf(const QAction* a) {
+    return a ? static_cast<TMenuItem*>(a->data().value<void*>()) : nullptr;
+}
 
-TMenuItem* ItemOf(QAction* a) { return a ? static_cast<TMenuItem*>(a->data().value<void*>()) : nullptr; }
+namespace {
 
 bool IsOwnerDrawn(TMenuItem* item) {
     TMenu* m = item ? item->RootMenu() : nullptr;
@@ -26,9 +28,9 @@ bool IsOwnerDrawn(TMenuItem* item) {
 // places are known).
 TMenuItem* ItemAt(const QWidget* w, const QRect& r) {
     if (auto* m = qobject_cast<const QMenu*>(w))
-        return ItemOf(m->actionAt(r.center()));
+        return MenuItemOf(m->actionAt(r.center()));
     if (auto* b = qobject_cast<const QMenuBar*>(w))
-        return ItemOf(b->actionAt(r.center()));
+        return MenuItemOf(b->actionAt(r.center()));
     return nullptr;
 }
 
@@ -36,15 +38,26 @@ TMenuItem* ItemByText(const QWidget* w, const QString& text) {
     QString caption = text.section('\t', 0, 0);
     for (QAction* a : w->actions())
         if (a->text() == caption)
-            return ItemOf(a);
+            return MenuItemOf(a);
     return nullptr;
 }
 
-// Paints and measures owner-drawn items through their handlers; everything else as Qt would.
+// Paints and measures owner-drawn items through their handlers; everything else as Qt would, but
+// for the title the keyboard selected, shown as an open one.
 class TMenuDrawStyle : public QProxyStyle {
 public:
     void drawControl(ControlElement el, const QStyleOption* opt, QPainter* p,
                      const QWidget* w) const override {
+        QStyleOptionMenuItem selected;
+        auto* bar = el == CE_MenuBarItem ? qobject_cast<const QMenuBar*>(w) : nullptr;
+        if (QAction* title = bar ? KeyboardSelectedTitle(bar) : nullptr;
+            title && bar->actionGeometry(title) == opt->rect) {
+            if (auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opt)) {
+                selected = *item;
+                selected.state |= State_Selected | State_Sunken;
+                opt = &selected;
+            }
+        }
         if (el == CE_MenuItem || el == CE_MenuBarItem) {
             TMenuItem* item = ItemAt(w, opt->rect);
             if (IsOwnerDrawn(item) && item->OnAdvancedDrawItem) {
@@ -73,6 +86,19 @@ public:
             }
         }
         QProxyStyle::drawControl(el, opt, p, w);
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w,
+                  QStyleHintReturn* ret) const override {
+        switch (hint) {
+        // Qt's own keyboard way into a bar (a lone Alt, on some styles only) would take the focus
+        // from the control; the platform's (menukeys.cpp) leaves it there.
+        case SH_MenuBar_AltKeyNavigation: return 0;
+        // As in Windows: the selection stops on grayed items too and wraps at a menu's ends.
+        case SH_Menu_AllowActiveAndDisabled:
+        case SH_Menu_SelectionWrap: return 1;
+        default: return QProxyStyle::styleHint(hint, opt, w, ret);
+        }
     }
 
     QSize sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& size,

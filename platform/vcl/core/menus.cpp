@@ -352,6 +352,7 @@ TQtMenuBar* TMainMenu::MenuBar(HWND parent) {
         }
         DeferExtensionIcons(FBar);
         InstallMenuDrawStyle(FBar);
+        WatchMenuKeys();
         QObject::connect(FBar, &QObject::destroyed, [this](QObject*) { FBar = nullptr; });
         MenuChanged();
     }

@@ -26,8 +26,19 @@ public:
 // icon only once the button paints, and one standard icon of each kind for the application's life
 // (menus.cpp). Installed with the application.
 void InstallApplicationStyle();
-// Menus and menu bars paint owner-drawn items through their handlers with this style (menudraw.cpp).
+// Menus and menu bars paint owner-drawn items through their handlers with this style (menudraw.cpp),
+// and take the keyboard only as menukeys.cpp leads it, whatever the platform's style.
 void InstallMenuDrawStyle(QWidget* menu);
+// The menu item an action stands for; null for an action of Qt's own.
+class TMenuItem;
+TMenuItem* MenuItemOf(const QAction* action);
+// The keyboard's way into a form's main menu, as Windows gives it (menukeys.cpp): F10, or Alt
+// pressed and released alone, selects the bar's first title; the arrows walk the titles and their
+// menus, Escape steps back, and no control hears the keys meanwhile. Watching starts with the first
+// main menu's bar.
+void WatchMenuKeys();
+// The title of bar that the keyboard selected (highlighted, its menu closed); null when none.
+QAction* KeyboardSelectedTitle(const QMenuBar* bar);
 // The local loop of a modal form.
 class TQtEventLoop : public QEventLoop {
 public:

@@ -1,0 +1,121 @@
+// The main window's menu bar from the keyboard: F10 or a lone Alt selects "Файл" while the
+// subprogram editor keeps the focus; the arrows reach a "Вид" item, Enter runs it, and the keys go
+// back to the editor.
+#include <gtest/gtest.h>
+
+#include "Configmanager.h"
+#include "Umain.h"
+#include "UnitSyntaxMemo.h"
+#include "Uprogram.h"
+#include "inputkit.h"
+#include "mainwindow_fixture.h"
+#include "screenkit.h"
+
+namespace {
+
+using namespace inputkit;
+
+// Counts the message boxes; none is expected.
+struct CountedBoxes : TDialogService {
+    int Boxes = 0;
+    int MessageBox(const std::string&, const std::string&, UINT) override {
+        ++Boxes;
+        return IDOK;
+    }
+    int MessageDlg(const std::string&, TMsgDlgType, TMsgDlgButtons) override {
+        ++Boxes;
+        return mrOk;
+    }
+    bool FileDialog(TFileDialogRequest&, std::vector<std::string>&) override { return false; }
+};
+
+struct TWayIn {
+    const char* Name;
+    int Key; // pressed and released alone
+};
+void PrintTo(const TWayIn& w, std::ostream* os) { *os << w.Name; }
+
+class MainMenuKeys : public TMainWindowTest<CountedBoxes>, public ::testing::WithParamInterface<TWayIn> {
+protected:
+    void SetUp() override {
+        TMainWindowTest::SetUp();
+        ShowAtDefaultSize();
+        m->Config->CreateSubprogram("poll");
+        m->RefreshAllViews(m);
+        m->pcMain->SetActivePage(m->tsProgramm);
+        m->tcProgramm->SetTabIndex(0);
+        ProcessEvents();
+        Memo()->SetFocus();
+        ProcessEvents();
+    }
+    TMPSyntaxMemo* Memo() { return m->MPSyntaxMemo1; }
+    std::string Text() {
+        std::string out;
+        for (int i = 0; i < Memo()->Lines()->Count(); ++i)
+            out += (i ? "|" : "") + Memo()->Lines()->Get(i);
+        return out;
+    }
+    void Press(int key, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            PressToFocus(key);
+        ProcessEvents();
+    }
+    std::string Shows() { return screenkit::MenuBarShows(m); }
+};
+
+TEST_P(MainMenuKeys, SelectsFileThenTheArrowsReachAViewItemThatEnterRuns) {
+    ASSERT_TRUE(Memo()->Focused());
+    ASSERT_TRUE(m->mmSave->Enabled());
+    ASSERT_FALSE(m->mmView4->Checked());
+    const std::string text = Text();
+
+    Press(GetParam().Key);
+    EXPECT_EQ(Shows(), "&Файл");
+    // The bar has the keys: none reaches the editor.
+    TypeToFocus("x");
+    EXPECT_EQ(Text(), text);
+
+    // Opened from the keyboard, the menu runs its title's handler first, as a click does: with no
+    // file yet, "Сохранить" is disabled.
+    Press(Key::Down);
+    EXPECT_EQ(Shows(), "&Файл > Новая База");
+    EXPECT_FALSE(m->mmSave->Enabled());
+    Press(Key::Escape);
+    EXPECT_EQ(Shows(), "&Файл");
+
+    Press(Key::Right, 4);
+    EXPECT_EQ(Shows(), "Вид");
+    Press(Key::Down);
+    EXPECT_EQ(Shows(), "Вид > Управление объектами");
+    Press(Key::Down, 4);
+    EXPECT_EQ(Shows(), "Вид > Управление загрузкой");
+    Press(Key::Return);
+    EXPECT_EQ(Shows(), "");
+    EXPECT_TRUE(m->mmView4->Checked());
+    EXPECT_EQ(m->pcMain->ActivePage(), m->tsProgramm);
+    EXPECT_EQ(dialogs.Boxes, 0);
+
+    // The keys are the editor's again.
+    EXPECT_TRUE(Memo()->Focused());
+    EXPECT_EQ(m->ActiveControl(), Memo());
+    TypeToFocus("x");
+    EXPECT_NE(Text(), text);
+}
+
+TEST_P(MainMenuKeys, EscapeLeavesTheBarAndTheEditorTypesAgain) {
+    const std::string text = Text();
+    Press(GetParam().Key);
+    Press(Key::Down);
+    Press(Key::Escape, 2);
+    EXPECT_EQ(Shows(), "");
+    EXPECT_TRUE(Memo()->Focused());
+    TypeToFocus("x");
+    EXPECT_NE(Text(), text);
+    EXPECT_EQ(dialogs.Boxes, 0);
+}
+
+const TWayIn kWaysIn[] = {{"F10", Key::F(10)}, {"LoneAlt", Key::Alt}};
+INSTANTIATE_TEST_SUITE_P(WaysIn, MainMenuKeys, ::testing::ValuesIn(kWaysIn),
+                         [](const ::testing::TestParamInfo<TWayIn>& i) { return std::string(i.param.Name); });
+
+} // namespace
