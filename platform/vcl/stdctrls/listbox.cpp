@@ -1,7 +1,8 @@
 // TListBox over QListWidget: items kept by the box and mirrored in the widget, every row painted
 // through DrawItem on the control's canvas (standard rows too, so tab stops and owner-draw look
 // alike), the LB_ messages answered, the user's selection and double click reported as LBN_
-// notifications. GUI core.
+// notifications, the mouse and keys taken as a Windows list box takes them. GUI core.
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
@@ -23,6 +24,36 @@ static QListWidget* ListNeeded(const TCustomListBox* c) {
 }
 
 namespace {
+
+// Qt's list with a Windows list box's single selection: Ctrl never takes the selected item's
+// selection away (a Ctrl+click, Ctrl+Space), and the space bar selects nothing: it only searches.
+class TListWidget : public QListWidget {
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+        if (selectionMode() != SingleSelection)
+            return flags;
+        if (event && event->type() == QEvent::KeyPress &&
+            static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Space)
+            return QItemSelectionModel::NoUpdate;
+        if (flags.testFlag(QItemSelectionModel::Deselect))
+            flags = (flags & ~QItemSelectionModel::Deselect) | QItemSelectionModel::ClearAndSelect;
+        return flags;
+    }
+};
+
+// Sets a flag for its life, however the scope ends (a handler under Qt's code may throw).
+class TFlagSet {
+public:
+    explicit TFlagSet(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TFlagSet() { FFlag = false; }
+    TFlagSet(const TFlagSet&) = delete;
+    TFlagSet& operator=(const TFlagSet&) = delete;
+
+private:
+    bool& FFlag;
+};
 
 // Rows painted and sized by the control's callbacks.
 class TOwnerDrawDelegate : public QStyledItemDelegate {
@@ -128,7 +159,7 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
 // The list with the items added before; nothing is chosen yet, as in a list made at once that was
 // only filled.
 void TCustomListBox::CreateWidget() {
-    auto* l = new QListWidget;
+    auto* l = new TListWidget;
     // The border is the window's own (WS_EX_CLIENTEDGE), drawn in the frame as for an edit.
     l->setFrameShape(QFrame::NoFrame);
     l->setUniformItemSizes(FStyle != lbOwnerDrawVariable);
@@ -136,9 +167,10 @@ void TCustomListBox::CreateWidget() {
     for (const auto& row : FRows)
         new QListWidgetItem(ToQString(row.first), l);
     SetWidget(this, l);
-    // Only the user's acts raise events: selection from code runs with FSyncing set.
+    // Only the user's acts raise events: selection from code runs with FSyncing set, and what the
+    // mouse selects is told once, at the button's release.
     QObject::connect(l, &QListWidget::itemSelectionChanged, [this] {
-        if (!FSyncing)
+        if (!FSyncing && !FMouseInList)
             Notify(LBN_SELCHANGE);
     });
     QObject::connect(l, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) { Notify(LBN_DBLCLK); });
@@ -324,6 +356,43 @@ int TCustomListBox::FindString(const std::string& s, int after, bool exact) cons
             return i;
     }
     return LB_ERR;
+}
+
+void TCustomListBox::DefaultHandler(TMessage& Message) {
+    const UINT msg = Message.Msg;
+    if (msg < WM_MOUSEFIRST || msg > WM_MOUSELAST || msg == WM_MOUSEWHEEL || !WidgetMade()) {
+        TNativeControl::DefaultHandler(Message);
+        return;
+    }
+    const TLeftPress press = FLeftPress;
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (ItemAtPos(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)), true) < 0) {
+            FLeftPress = TLeftPress::Outside;
+            return;
+        }
+        FLeftPress = msg == WM_LBUTTONDOWN ? TLeftPress::Item : TLeftPress::None;
+        break;
+    case WM_LBUTTONUP:
+        FLeftPress = TLeftPress::None;
+        if (press == TLeftPress::Outside)
+            return;
+        break;
+    case WM_MOUSEMOVE:
+        // Only a press on an item captures the mouse: without it, moving with the button down
+        // selects nothing.
+        if ((Message.WParam & MK_LBUTTON) && press != TLeftPress::Item)
+            return;
+        break;
+    default: return;
+    }
+    {
+        TFlagSet mouse(FMouseInList);
+        TNativeControl::DefaultHandler(Message);
+    }
+    if (msg == WM_LBUTTONUP && press == TLeftPress::Item)
+        Notify(LBN_SELCHANGE);
 }
 
 // One handler per message (or per pair that shares its work), and the table that names them;

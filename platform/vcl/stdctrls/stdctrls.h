@@ -423,6 +423,10 @@ protected:
     virtual void MeasureItem(int Index, int& Height);
     void CreateParams(TCreateParams& Params) override;
     void Dispatch(TMessage& Message) override;
+    // The mouse as a Windows list box takes it: LBN_SELCHANGE at the release of every left press on
+    // an item, the selected one included; a press below the last item, the right and the middle
+    // button change nothing.
+    void DefaultHandler(TMessage& Message) override;
     // The list is made when the handle is first needed, or by a request the kept items cannot
     // answer (a choice, the view's geometry, variable rows).
     void CreateWidget() override;
@@ -431,6 +435,13 @@ private:
     friend class TListBoxStrings;
     friend struct TOwnerDrawQt;
     struct TMessageTable; // listbox.cpp
+    // The left button's last press, until its release: on an item (its release notifies
+    // LBN_SELCHANGE), below the last item (the list sees nothing of it), or neither (a double
+    // click's second press, which notifies LBN_DBLCLK only).
+    enum class TLeftPress : char { None, Item, Outside };
+    TLeftPress FLeftPress = TLeftPress::None;
+    // The list is handling a mouse message: a selection it makes now is told at the release.
+    bool FMouseInList = false;
     void UpdateSelectionMode();
     void Measure(int Index);
     int FindString(const std::string& s, int after, bool exact) const;

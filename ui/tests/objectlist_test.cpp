@@ -1,0 +1,316 @@
+// The object lists under the user's clicks. For every device type of the add-object menu whose object
+// page shows a value one of its channels holds: the value typed into the channel on the channel page,
+// then a click on the object's line, already selected, shows the page the object now answers. A click
+// below the last line keeps the selection and the object's rows, which still open their editors. The
+// channel page's object list, clicked on its selected line, offers what the object offers now. And
+// every list box of the main window raises OnClick at a click on its selected line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Configmanager.h"
+#include "Objectstore.h"
+#include "Umain.h"
+#include "Uprogram.h"
+#include "cp1251.h"
+#include "inputkit.h"
+#include "mainwindow_fixture.h"
+#include "mainwindow_input.h"
+#include "menu_types.h"
+#include "sysutils.h"
+
+namespace {
+
+using namespace inputkit;
+
+// Every box the program shows, answered at once.
+struct CountingBoxes : TDialogService {
+    std::vector<std::string> Shown;
+    int MessageBox(const std::string& Text, const std::string&, UINT) override {
+        Shown.push_back(Text);
+        return IDOK;
+    }
+    int MessageDlg(const std::string& Msg, TMsgDlgType, TMsgDlgButtons) override {
+        Shown.push_back(Msg);
+        return mrYes;
+    }
+    bool FileDialog(TFileDialogRequest&, std::vector<std::string>&) override { return false; }
+};
+
+// The "Значение" row of the channel's grid.
+constexpr int kValueRow = 4;
+
+// A grid's rows as "name = value".
+std::vector<std::string> Column(TGwStringGrid* g) {
+    std::vector<std::string> cells;
+    for (int r = 0; r < g->RowCount(); ++r)
+        cells.push_back(g->Cells(0, r) + " = " + g->Cells(1, r));
+    return cells;
+}
+
+// The object's rows and poll commands as it answers them now, as the page lists them: a grid of no
+// rows keeps one, blank.
+std::vector<std::string> AsListed(std::vector<std::string> rows) {
+    if (rows.empty())
+        rows.push_back(" = ");
+    return rows;
+}
+std::vector<std::string> PropertiesOf(TObjectItem* o) {
+    TStringList names;
+    o->GetPropertyNames(&names);
+    std::vector<std::string> rows;
+    for (int r = 0; r < names.Count(); ++r) {
+        std::string text;
+        o->GetPropertyText(r, text);
+        rows.push_back(names[r] + " = " + text);
+    }
+    return rows;
+}
+std::vector<std::string> CommandsOf(TObjectItem* o) {
+    TStringList names;
+    o->GetPollCommandNames(&names);
+    std::vector<std::string> rows;
+    for (int r = 0; r < names.Count(); ++r) {
+        std::string text;
+        o->GetCommandModeText(r, text);
+        rows.push_back(names[r] + " = " + text);
+    }
+    return rows;
+}
+
+std::vector<std::string> Lines(TCustomListBox* list) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < list->Items()->Count(); ++i)
+        lines.push_back(list->Items()->Get(i));
+    return lines;
+}
+
+// A click on the list's line, and one on its empty part, below its last line.
+void ClickLineOf(TCustomListBox* list, int line) {
+    TRect r = list->ItemRect(line);
+    Click(list, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    ProcessEvents();
+}
+void ClickBelowTheLastLine(TCustomListBox* list) {
+    const int y = list->ItemRect(list->Items()->Count() - 1).Bottom + 10;
+    ASSERT_LT(y, list->ClientHeight()) << "the lines fill the list";
+    Click(list, list->ClientWidth() / 2, y);
+    ProcessEvents();
+}
+
+class ObjectListTest : public TMainWindowTest<CountingBoxes> {
+protected:
+    // The object of the type, added by its item of the add-object menu, its line clicked.
+    void AddAndShow(int code) {
+        ShowAtDefaultSize();
+        ProcessEvents();
+        for (int i = 0; i < m->mmAddObj->Count(); ++i)
+            if (m->mmAddObj->Items(i)->Tag == code)
+                m->mmAddObj->Items(i)->Click();
+        ShowPageOf(m->gwlbObjectList);
+        ClickLine(m->gwlbObjectList, 0);
+        object = m->SelectedObject(m->gwlbObjectList);
+        ASSERT_NE(object, nullptr);
+        dialogs.Shown.clear();
+    }
+
+    TObjectItem* object = nullptr;
+};
+
+class ObjectList : public ObjectListTest, public ::testing::WithParamInterface<TMenuType> {
+protected:
+    void SetUp() override {
+        ObjectListTest::SetUp();
+        AddAndShow(GetParam().code);
+    }
+
+    // The object's channels the channel page lists, whose value its page shows: a value text the
+    // object takes there changes one of its rows (asked of the object, each value put back after).
+    std::vector<TParamItem*> ChannelsShownOnThePage() {
+        std::vector<TParamItem*> shown;
+        for (ELEM* e = m->Config->Channels.Oldest; e; e = e->Newer) {
+            auto* p = static_cast<TParamItem*>(e);
+            if (p->Owner != object || p->ChannelType == 0 || p->ChannelIndex == 0 || !p->ValueEditable)
+                continue;
+            std::string opening;
+            object->GetParamValueText(p, opening);
+            std::vector<uint8_t> bytes;
+            for (int b = 0; b < p->ValueBytes(); ++b)
+                bytes.push_back(p->Value[b]);
+            const std::vector<std::string> before = PropertiesOf(object);
+            object->SetParamValueText(p, NewValue(opening));
+            if (PropertiesOf(object) != before)
+                shown.push_back(p);
+            object->SetParamValueText(p, opening);
+            p->Value.Assign(bytes.data(), static_cast<int>(bytes.size()));
+            EXPECT_EQ(PropertiesOf(object), before) << Cp1251ToUtf8(p->Name) << " put back";
+        }
+        return shown;
+    }
+
+    static std::string NewValue(const std::string& opening) { return opening == "11" ? "12" : "11"; }
+
+    // On the channel page: the channel's type typed into the type box, its row clicked, a new value
+    // typed into its "Значение" and Enter.
+    void TypeValueOf(TParamItem* p) {
+        ShowPageOf(m->gwsgParamList);
+        TRect box = m->gwneParamType->ClientRect();
+        Click(m->gwneParamType, box.Right / 3, box.Bottom / 2);
+        Press(m->gwneParamType, Key::End);
+        for (size_t i = m->gwneParamType->Text().size(); i > 0; --i)
+            Press(m->gwneParamType, Key::Backspace);
+        Type(m->gwneParamType, IntToStr(p->ChannelType));
+        int row = -1;
+        for (int r = 1; r < m->gwsgParamList->RowCount(); ++r)
+            if (m->ChannelOfRow(r) == p)
+                row = r;
+        ASSERT_GE(row, 1) << "the channel page lists no row of " << Cp1251ToUtf8(p->Name);
+        ClickCell(m->gwsgParamList, 1, row);
+        ClickCell(m->gwsgMainParamProperties, 1, kValueRow);
+        ASSERT_NE(FocusedEditorAt(m->gwsgMainParamProperties, kValueRow), nullptr);
+        std::string opening, stored;
+        object->GetParamValueText(p, opening);
+        PressToFocus('A', Ctrl);
+        TypeToFocus(NewValue(opening));
+        PressToFocus(Key::Return);
+        ProcessEvents();
+        object->GetParamValueText(p, stored);
+        ASSERT_NE(stored, opening) << "the channel took no value";
+    }
+
+    // The first property row the object makes an editor for; -1 for none.
+    int FirstRowWithAnEditor() {
+        TStringList names;
+        object->GetPropertyNames(&names);
+        for (int r = 0; r < names.Count(); ++r) {
+            TPanel scratch(m);
+            scratch.SetParent(m);
+            scratch.SetVisible(false);
+            TWinControl* editor = object->CreatePropertyEditor(r, &scratch, nullptr, nullptr);
+            delete editor;
+            if (editor)
+                return r;
+        }
+        return -1;
+    }
+};
+
+// The steps, for each channel whose value the object page shows.
+TEST_P(ObjectList, AClickOnTheSelectedLineShowsTheValueTypedIntoItsChannel) {
+    const std::vector<TParamItem*> channels = ChannelsShownOnThePage();
+    if (channels.empty())
+        GTEST_SKIP() << "the object page shows no value of a channel the channel page lists";
+    for (TParamItem* p : channels) {
+        SCOPED_TRACE(Cp1251ToUtf8(p->Name));
+        const std::vector<std::string> shownBefore = Column(m->gwsgObjectProperty);
+        ASSERT_NO_FATAL_FAILURE(TypeValueOf(p));
+        ShowPageOf(m->gwlbObjectList);
+        ASSERT_EQ(m->gwlbObjectList->ItemIndex(), 0);
+        ClickLine(m->gwlbObjectList, 0);
+        EXPECT_NE(Column(m->gwsgObjectProperty), shownBefore);
+        EXPECT_EQ(Column(m->gwsgObjectProperty), AsListed(PropertiesOf(object)));
+        EXPECT_EQ(Column(m->gwsgObjectCommand), AsListed(CommandsOf(object)));
+    }
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+TEST_P(ObjectList, AClickBelowTheLastLineKeepsTheObjectAndItsEditors) {
+    const int row = FirstRowWithAnEditor();
+    if (row < 0)
+        GTEST_SKIP() << "the object makes no editor for its rows";
+    const std::vector<std::string> shown = Column(m->gwsgObjectProperty);
+    ClickBelowTheLastLine(m->gwlbObjectList);
+    EXPECT_EQ(m->gwlbObjectList->ItemIndex(), 0);
+    EXPECT_EQ(Column(m->gwsgObjectProperty), shown);
+    ClickCell(m->gwsgObjectProperty, 1, row);
+    EXPECT_NE(FocusedEditorAt(m->gwsgObjectProperty, row), nullptr) << "row " << row << " opened no editor";
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, ObjectList, ::testing::ValuesIn(MenuTypes()),
+                         [](const ::testing::TestParamInfo<TMenuType>& info) {
+                             return std::string(info.param.tag);
+                         });
+
+// The channels the object offers for binding, as the model answers now.
+std::vector<TParamItem*> Offered(TObjectItem* o) {
+    ELEMList offered;
+    o->ListSignalParams(&offered, false);
+    std::vector<TParamItem*> channels;
+    while (ELEM* e = offered.Oldest) {
+        channels.push_back(static_cast<TParamItemP*>(e)->Item);
+        offered.Remove(e);
+        delete e;
+    }
+    return channels;
+}
+
+// The first device type of the add-object menu whose object offers channels to bind.
+int FirstTypeOfferingChannels() {
+    for (const TMenuType& t : MenuTypes()) {
+        configmanager probe;
+        if (!Offered(probe.AddObject(t.code)).empty())
+            return t.code;
+    }
+    return 0;
+}
+
+// The channel page's object list, clicked on its selected line after a channel of the object was
+// bound on the Express page: the channels offered are what the object offers now.
+TEST_F(ObjectListTest, AClickOnTheChannelPagesSelectedLineListsWhatTheObjectOffersNow) {
+    AddAndShow(FirstTypeOfferingChannels());
+    ShowPageOf(m->GwListBox2);
+    ClickLineOf(m->GwListBox1, 0);
+    TParamItem* bound = Offered(object).front();
+    ShowPageOf(m->gwctObjectList);
+    ASSERT_TRUE(ClickNodeOf(m->gwctObjectList, bound));
+    Press(m->gwctObjectList, Key::Space);
+    ASSERT_NE(bound->ChannelType, 0) << "the Express page bound nothing";
+    ShowPageOf(m->GwListBox2);
+    ASSERT_EQ(m->GwListBox1->ItemIndex(), 0);
+    ClickLineOf(m->GwListBox1, 0);
+    std::vector<std::string> names;
+    for (TParamItem* p : Offered(object))
+        names.push_back(p->Name);
+    EXPECT_EQ(Lines(m->GwListBox2), names);
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+// Every list box of the window, on whatever page: a click on its selected line raises OnClick, one
+// below its last line nothing.
+TEST_F(ObjectListTest, EveryListBoxOfTheWindowRaisesOnClickAtItsSelectedLine) {
+    // An object that offers channels to bind, so that the channel page's second list has lines too.
+    AddAndShow(FirstTypeOfferingChannels());
+    ShowPageOf(m->GwListBox1);
+    ClickLineOf(m->GwListBox1, 0);
+    int lists = 0;
+    for (int i = 0; i < m->ComponentCount(); ++i) {
+        auto* list = dynamic_cast<TCustomListBox*>(m->Components(i));
+        if (!list)
+            continue;
+        ++lists;
+        SCOPED_TRACE("list box " + std::to_string(lists));
+        ASSERT_GT(list->Items()->Count(), 0);
+        ShowPageOf(list);
+        int clicks = 0;
+        const TNotifyEvent handler = list->OnClick;
+        list->OnClick = [&clicks, handler](TObject* sender) {
+            ++clicks;
+            if (handler)
+                handler(sender);
+        };
+        ClickLineOf(list, 0);
+        ClickLineOf(list, 0);
+        EXPECT_EQ(clicks, 2);
+        ClickBelowTheLastLine(list);
+        EXPECT_EQ(clicks, 2);
+        EXPECT_EQ(list->ItemIndex(), 0);
+        list->OnClick = handler;
+    }
+    // The object page's list and the channel page's two.
+    EXPECT_EQ(lists, 3);
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+} // namespace
