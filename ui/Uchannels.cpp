@@ -307,6 +307,7 @@ void TMainForm::gwsgSpecParamPropertiesExit(TObject* Sender) {
 void TMainForm::CloseChannelEditors() {
     FreeHosts(gwsgMainParamProperties);
     FreeHosts(gwsgSpecParamProperties);
+    ShowNames();
     TGridRect sel = gwsgParamList->Selection();
     if (TParamItem* p = sel.Top == sel.Bottom ? ChannelOfRow(sel.Top) : nullptr)
         ShowChannel(p, gwsgMainParamProperties, gwsgSpecParamProperties, false);

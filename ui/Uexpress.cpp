@@ -190,5 +190,6 @@ void TMainForm::gwsgParamPropertiesExpressExit(TObject* Sender) {
 void TMainForm::CloseExpressEditors() {
     FreeHosts(gwsgMainParamPropertiesExpress);
     FreeHosts(gwsgSpecParamPropertiesExpress);
+    ShowNames();
     gwctObjectListClick(this);
 }

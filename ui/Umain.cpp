@@ -212,6 +212,31 @@ std::string TMainForm::ObjectLineText(TObjectItem* object) {
     return name.empty() ? object->DisplayType : object->DisplayType + ": " + name;
 }
 
+// An object's line names its address and a channel's name may too, so after an edit every list names
+// them anew, in place: what is selected, checked or open stays.
+void TMainForm::ShowNames() {
+    int n = 0;
+    for (ELEM* e = ObjectSnapshot.Oldest; e; e = e->Newer, ++n) {
+        const std::string text = ObjectLineText(static_cast<TObjectItemP*>(e)->Item);
+        if (n < GwListBox1->Items()->Count())
+            GwListBox1->Items()->Put(n, text);
+        if (n < gwlbObjectList->Items()->Count())
+            gwlbObjectList->Items()->Put(n, text);
+    }
+    for (int r = 1; r < gwsgParamList->RowCount(); ++r)
+        if (TParamItem* p = ChannelOfRow(r))
+            gwsgParamList->SetCells(1, r, p->Name);
+    n = 0;
+    for (ELEM* e = SignalParamList.Oldest; e && n < GwListBox2->Items()->Count(); e = e->Newer, ++n)
+        GwListBox2->Items()->Put(n, static_cast<TParamItemP*>(e)->Item->Name);
+    TTreeNodes* nodes = gwctObjectList->Items();
+    for (int i = 0; i < nodes->Count(); ++i) {
+        TTreeNode* node = nodes->Item(i);
+        node->SetText(node->Parent() ? static_cast<TParamItem*>(node->Data)->Name
+                                     : ObjectLineText(static_cast<TObjectItem*>(node->Data)));
+    }
+}
+
 void TMainForm::RefreshAllViews(TObject* Sender) {
     Config->FillSubprogramTabs(tcProgramm);
     // No tab is selected when nothing is current (a configuration just made or opened).

@@ -178,6 +178,7 @@ public:
     // Object page.
     TObjectItem* SelectedObject(TGwListBox* list);
     std::string ObjectLineText(TObjectItem* object);
+    void ShowNames();
     void gwlbObjectListClick(TObject* Sender);
     void gwlbObjectListDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
     void gwsgObjectPropertySelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);

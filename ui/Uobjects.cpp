@@ -112,15 +112,9 @@ void TMainForm::CloseObjectEditors() {
     if (!object)
         return;
     gwlbObjectListClick(this);
-    int n = 0;
-    for (ELEM* e = ObjectSnapshot.Oldest; e; e = e->Newer, ++n) {
-        std::string text = ObjectLineText(static_cast<TObjectItemP*>(e)->Item);
-        if (n < GwListBox1->Items()->Count())
-            GwListBox1->Items()->Put(n, text);
-        if (n < gwlbObjectList->Items()->Count())
-            gwlbObjectList->Items()->Put(n, text);
-    }
+    // An object's rows may add or drop signals: the tree is built anew.
     FillExpressTree();
+    ShowNames();
 }
 
 void TMainForm::gwsgObjectPropertyDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState) {

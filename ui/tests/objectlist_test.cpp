@@ -1,6 +1,7 @@
 // The object lists under the user's clicks. For every device type of the add-object menu whose object
-// page shows a value one of its channels holds: the value typed into the channel on the channel page,
-// then a click on the object's line, already selected, shows the page the object now answers. A click
+// page shows a value one of its channels holds: the value typed into the channel on the channel page
+// renames what names it in every list, and a click on the object's line, already selected, shows the
+// page the object now answers. A click
 // below the last line keeps the selection and the object's rows, which still open their editors. The
 // channel page's object list, clicked on its selected line, offers what the object offers now. And
 // every list box of the main window raises OnClick at a click on its selected line.
@@ -196,6 +197,31 @@ protected:
     }
 };
 
+// What every list of the window names against what the objects and channels are named now: the object
+// lines of the objects page, the channel page and the Express tree; the channel rows, the offered
+// channels and the tree's channels.
+void ExpectNamesAsNow(TMainForm* m) {
+    std::vector<std::string> objects;
+    for (ELEM* e = m->Config->Objects.Oldest; e; e = e->Newer)
+        objects.push_back(m->ObjectLineText(static_cast<TObjectItem*>(e)));
+    EXPECT_EQ(Lines(m->gwlbObjectList), objects);
+    EXPECT_EQ(Lines(m->GwListBox1), objects);
+    for (int r = 1; r < m->gwsgParamList->RowCount(); ++r)
+        if (TParamItem* p = m->ChannelOfRow(r)) {
+            EXPECT_EQ(m->gwsgParamList->Cells(1, r), p->Name) << "channel row " << r;
+        }
+    int n = 0;
+    for (ELEM* e = m->SignalParamList.Oldest; e; e = e->Newer, ++n)
+        EXPECT_EQ(m->GwListBox2->Items()->Get(n), static_cast<TParamItemP*>(e)->Item->Name) << "offered " << n;
+    TTreeNodes* nodes = m->gwctObjectList->Items();
+    for (int i = 0; i < nodes->Count(); ++i) {
+        TTreeNode* node = nodes->Item(i);
+        EXPECT_EQ(node->Text(), node->Parent() ? static_cast<TParamItem*>(node->Data)->Name
+                                               : m->ObjectLineText(static_cast<TObjectItem*>(node->Data)))
+            << "tree node " << i;
+    }
+}
+
 // The steps, for each channel whose value the object page shows.
 TEST_P(ObjectList, AClickOnTheSelectedLineShowsTheValueTypedIntoItsChannel) {
     const std::vector<TParamItem*> channels = ChannelsShownOnThePage();
@@ -206,6 +232,8 @@ TEST_P(ObjectList, AClickOnTheSelectedLineShowsTheValueTypedIntoItsChannel) {
         const std::vector<std::string> shownBefore = Column(m->gwsgObjectProperty);
         ASSERT_NO_FATAL_FAILURE(TypeValueOf(p));
         ShowPageOf(m->gwlbObjectList);
+        // The page left ends the edit: the lines that name the address name the new one.
+        ExpectNamesAsNow(m);
         ASSERT_EQ(m->gwlbObjectList->ItemIndex(), 0);
         ClickLine(m->gwlbObjectList, 0);
         EXPECT_NE(Column(m->gwsgObjectProperty), shownBefore);
