@@ -67,6 +67,10 @@ class EInvalidPointer : public Exception {
 class EOutOfMemory : public Exception {
     using Exception::Exception;
 };
+// A window that refused to take what it was given (a list box's new line).
+class EOutOfResources : public EOutOfMemory {
+    using EOutOfMemory::EOutOfMemory;
+};
 // An ini file that could not be written; ErrorCode is the system's reason (errno), 0 when none.
 class EIniFileException : public Exception {
 public:
@@ -109,6 +113,7 @@ inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
 inline constexpr const char* SListCountError = "List count out of bounds (%d)";
 inline constexpr const char* SListCapacityError = "List capacity out of bounds (%d)";
 inline constexpr const char* SSortedListError = "Operation not allowed on sorted string list";
+inline constexpr const char* SInsertLineError = "Unable to insert a line";
 inline constexpr const char* SDuplicateString = "String list does not allow duplicates";
 inline constexpr const char* SDuplicateName = "A component named %s already exists";
 inline constexpr const char* SInvalidName = "'%s' is not a valid component name";

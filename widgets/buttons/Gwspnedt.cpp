@@ -1,5 +1,8 @@
-// The spin button pair.
+// The spin button pair, the rapid-fire button and the spinner.
 #include "Gwspnedt.h"
+
+#include "Gwthemesrv.h"
+#include "Gwtmschema.h"
 #include "winapi.h"
 
 TGwSpinButtons::TGwSpinButtons(TComponent* AOwner) : TWinControl(AOwner) {
@@ -467,17 +470,32 @@ void TGwSpinner::Paint() {
     }
 }
 
+bool TGwSpinner::UsesThemes() const { return FThemeAware && ThemeServices()->ThemesEnabled(); }
+
+// Under visual styles the frame is the edit's, and the separators take the border colour of the
+// edit part just drawn (the frame colour where the theme has none).
 void TGwSpinner::DrawFrame() {
     TCanvas* C = Canvas();
-    C->Brush()->SetColor(Enabled() ? Color() : clBtnFace);
-    C->Pen()->SetColor(Enabled() ? FFrameColor : clBtnShadow);
-    C->Rectangle(0, 0, Width(), Height());
+    if (UsesThemes()) {
+        const TThemedElementDetails edit =
+            TThemeServices::GetElementDetails(Enabled() ? teEditTextNormal : teEditTextDisabled);
+        ThemeServices()->DrawElement(C->Handle(), edit, ClientRect());
+        COLORREF border = 0;
+        const bool known = GetThemeColor && GetThemeColor(ThemeServices()->GetTheme(edit.Element), edit.Part,
+                                                          edit.State, TMT_BORDERCOLOR, &border) == S_OK;
+        C->Pen()->SetColor(known ? TColor(border) : FFrameColor);
+    } else {
+        C->Brush()->SetColor(Enabled() ? Color() : clBtnFace);
+        C->Pen()->SetColor(Enabled() ? FFrameColor : clBtnShadow);
+        C->Rectangle(0, 0, Width(), Height());
+    }
     for (int x : {FButtonWidth - 1, Width() - FButtonWidth}) {
         C->MoveTo(x, 1);
         C->LineTo(x, Height() - 1);
     }
 }
 
+// Centred on the middle of the control, clipped to the room between the buttons.
 void TGwSpinner::DrawValue() {
     TCanvas* C = Canvas();
     C->Font()->Assign(Font());
@@ -487,11 +505,37 @@ void TGwSpinner::DrawValue() {
     const std::string text = ValueText();
     const int y = r.Top + (r.Height() - C->TextHeight(text)) / 2;
     C->Brush()->SetStyle(bsClear);
-    C->TextRect(r, (Width() - C->TextWidth(text)) / 2, y, text);
+    const unsigned align = C->SetTextAlign(TA_CENTER);
+    C->TextRect(r, Width() / 2, y, text);
+    C->SetTextAlign(align);
     C->Brush()->SetStyle(bsSolid);
 }
 
+// Under visual styles the plus button is the spin element's horizontal up part and the minus its
+// horizontal down part, with a window-coloured line along the edge that faces the value.
 void TGwSpinner::DrawButton(TGwSpinnerArea Area, bool Down, const TRect& R) {
+    TCanvas* C = Canvas();
+    if (UsesThemes()) {
+        const bool plus = Area == saPlusButton;
+        TThemedSpin look = plus ? tsUpHorzNormal : tsDownHorzNormal;
+        if (Down)
+            look = plus ? tsUpHorzPressed : tsDownHorzPressed;
+        else if (!Enabled())
+            look = plus ? tsUpHorzDisabled : tsDownHorzDisabled;
+        else if (Hot(Area))
+            look = plus ? tsUpHorzHot : tsDownHorzHot;
+        ThemeServices()->DrawElement(C->Handle(), TThemeServices::GetElementDetails(look), R);
+        C->Pen()->SetColor(clWindow);
+        const int x = plus ? R.Left : R.Right - 1;
+        C->MoveTo(x, R.Top);
+        C->LineTo(x, R.Bottom);
+    } else
+        DrawClassicButton(Area, Down, R);
+    C->Pen()->SetColor(clWindowText);
+    C->Brush()->SetColor(clWindow);
+}
+
+void TGwSpinner::DrawClassicButton(TGwSpinnerArea Area, bool Down, const TRect& R) {
     TCanvas* C = Canvas();
     TRect inner = DrawBox(C, R, clWindow);
     const bool hot = Hot(Area);
@@ -512,8 +556,6 @@ void TGwSpinner::DrawButton(TGwSpinnerArea Area, bool Down, const TRect& R) {
     } else
         DrawSpinArrow(C, R, uiWindows95, Area == saPlusButton ? dirRight : dirLeft,
                       TGwArrowState{Down, Enabled()});
-    C->Pen()->SetColor(clWindowText);
-    C->Brush()->SetColor(clWindow);
 }
 
 // ---- input ----
@@ -561,18 +603,16 @@ void TGwSpinner::TimerExpired(TObject*) {
     }
 }
 
-// The button under the mouse at release steps once, whichever was pressed.
+// The button under the mouse at release steps once, whatever the press was on (the value too).
 void TGwSpinner::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseUp(Button, Shift, X, Y);
     if (Button != mbLeft)
         return;
-    const bool pressed = FMinusPressed || FPlusPressed;
     if (FRepeatTimer)
         FRepeatTimer->SetEnabled(false);
     FMinusPressed = FPlusPressed = false;
-    if (pressed)
-        StepAt(HitTest(X, Y));
     Invalidate();
+    StepAt(HitTest(X, Y));
 }
 
 void TGwSpinner::SetHot(TGwSpinnerArea Area) {

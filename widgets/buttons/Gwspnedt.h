@@ -189,6 +189,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    bool UsesThemes() const;
+    void DrawClassicButton(TGwSpinnerArea Area, bool Down, const TRect& R);
     void TimerExpired(TObject* Sender);
     void StepAt(TGwSpinnerArea Area);
     TPoint CursorInClient();

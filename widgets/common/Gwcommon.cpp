@@ -7,6 +7,7 @@
 
 #include "Gwsettings.h"
 #include "Gwthemesrv.h"
+#include "Gwtmschema.h"
 #include "wingdi.h"
 
 bool GwThemesEnabled() { return ThemeServices()->ThemesEnabled(); }
@@ -158,9 +159,48 @@ TColor ComplementaryColor(TColor Color, std::uint8_t Luminance) {
 
 TColor ComplementaryColor(TColor Color) { return ComplementaryColor(Color, ColorLuminance(Color)); }
 
-TColor GetXPThemeColor(TGwXPThemeColor) {
-    // Without visual styles every element answers the button face.
-    return clBtnFace;
+// Without visual styles, or where the theme lacks the colour, every element answers the button face.
+TColor GetXPThemeColor(TGwXPThemeColor Element) {
+    if (!GwThemesEnabled())
+        return clBtnFace;
+    TThemedElementDetails details;
+    int property = 0;
+    switch (Element) {
+    case xptcEditBorder:
+        details = TThemeServices::GetElementDetails(teEditRoot);
+        property = TMT_BORDERCOLOR;
+        break;
+    case xptcNormalGroupFont:
+        details = TThemeServices::GetElementDetails(tebNormalGroupBackground);
+        property = TMT_TEXTCOLOR;
+        break;
+    case xptcSpecialGroupFont:
+        details = TThemeServices::GetElementDetails(tebSpecialGroupBackground);
+        property = TMT_TEXTCOLOR;
+        break;
+    case xptcGroupBarFill:
+        details = TThemeServices::GetElementDetails(tebNormalGroupBackground);
+        property = TMT_FILLCOLOR;
+        break;
+    case xptcListGroupFill:
+        details = TThemeServices::GetElementDetails(tebExplorerBarRoot);
+        property = TMT_GRADIENTCOLOR1;
+        break;
+    case xptcListGroupFont:
+        details = TThemeServices::GetElementDetails(tebSpecialGroupHead);
+        property = TMT_FILLCOLOR;
+        break;
+    case xptcGroupBoxFont:
+        details = TThemeServices::GetElementDetails(tbGroupBoxNormal);
+        property = TMT_TEXTCOLOR;
+        break;
+    default: return TColor(0xFFFFFF);
+    }
+    COLORREF colour = 0;
+    if (!GetThemeColor || GetThemeColor(ThemeServices()->GetTheme(details.Element), details.Part,
+                                        details.State, property, &colour) != S_OK)
+        return clBtnFace;
+    return TColor(colour);
 }
 
 TGwXPColorScheme GetXPColorScheme() {

@@ -33,5 +33,8 @@ enum : int {
     ETS_READONLY = 6
 };
 enum : int { CP_DROPDOWNBUTTON = 1 };
+enum : int { SPNP_UP = 1, SPNP_DOWN = 2, SPNP_UPHORZ = 3, SPNP_DOWNHORZ = 4 };
+enum : int { UPHZS_NORMAL = 1, UPHZS_HOT = 2, UPHZS_PRESSED = 3, UPHZS_DISABLED = 4 };
+enum : int { DNHZS_NORMAL = 1, DNHZS_HOT = 2, DNHZS_PRESSED = 3, DNHZS_DISABLED = 4 };
 enum : int { SP_PANE = 1, SP_GRIPPERPANE = 2, SP_GRIPPER = 3 };
 enum : int { PP_BAR = 1, PP_BARVERT = 2, PP_CHUNK = 3, PP_CHUNKVERT = 4 };

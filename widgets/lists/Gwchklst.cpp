@@ -102,7 +102,8 @@ void TGwCheckListStrings::PutObject(int Index, TObject* AObject) {
         FCheckList->Perform(LB_SETITEMDATA, WPARAM(Index), reinterpret_cast<LPARAM>(AObject));
 }
 
-// The new packet goes where the list box put the text (a sorted box chooses).
+// The new packet goes where the list box put the text (a sorted box chooses); a line the window
+// refuses (an index past the end) is out of its resources, and no packet is added.
 int TGwCheckListStrings::InsertItem(int Index, const std::string& S) {
     if (!FCheckList)
         return -1;
@@ -118,7 +119,7 @@ int TGwCheckListStrings::InsertItem(int Index, const std::string& S) {
     }
     FCheckList->FDrawingSuspended = false;
     if (at < 0)
-        Error("List index out of bounds (%d)", Index);
+        throw EOutOfResources(SInsertLineError);
     FPackets.insert(FPackets.begin() + at, std::make_unique<TPacket>());
     return int(at);
 }

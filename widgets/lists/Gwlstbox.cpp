@@ -26,14 +26,15 @@ public:
         if (FBox->Perform(LB_DELETESTRING, WPARAM(Index)) == LB_ERR)
             Error("List index out of bounds (%d)", Index);
     }
+    // A line the window refuses (an index past the end) is out of its resources, as Windows says.
     void Insert(int Index, const std::string& S) override {
         if (FBox->Perform(LB_INSERTSTRING, WPARAM(Index), reinterpret_cast<LPARAM>(S.c_str())) < 0)
-            Error("List index out of bounds (%d)", Index);
+            throw EOutOfResources(SInsertLineError);
     }
     int Add(const std::string& S) override {
         LRESULT r = FBox->Perform(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()));
         if (r < 0)
-            Error("List index out of bounds (%d)", GetCount());
+            throw EOutOfResources(SInsertLineError);
         return int(r);
     }
     // A new text is a delete and an insert, keeping the object and the selection.

@@ -620,7 +620,10 @@ void TItemStrings::Delete(int Index) {
 }
 
 void TItemStrings::Insert(int Index, const std::string& S) {
-    CheckIndex(Index, GetCount() + 1);
+    if (Index < 0)
+        Index = GetCount();
+    if (Index > GetCount())
+        throw EOutOfResources(SInsertLineError);
     FRows.insert(FRows.begin() + Index, {AsStored(S), nullptr});
     RowInserted(Index);
 }

@@ -242,6 +242,8 @@ public:
     int GetCount() const override;
     void Clear() override;
     void Delete(int Index) override;
+    // As the window takes a new line: a negative index appends; one past the end is refused with
+    // EOutOfResources (SInsertLineError).
     void Insert(int Index, const std::string& S) override;
     // In a sorted box, before the first item that sorts after S.
     int Add(const std::string& S) override;

@@ -1,10 +1,13 @@
 // Control buttons and the spin pair: repeat clicks on a fake timer, release outside, glyphs and
 // arrows, layout in both orientations, the focus control's veto, arrow keys. The rapid-fire button's
-// repeat and arrow glyphs; the spinner's range rule, veto, steps by mouse, keys and wheel, and look.
+// repeat and arrow glyphs; the spinner's range rule, veto, steps by mouse (the button under the
+// release), keys and wheel, its plain look and what it asks of the visual styles.
 #include <gtest/gtest.h>
 
 #include "Gwspnedt.h"
+#include "Gwtmschema.h"
 #include "forms.h"
+#include "gw_styles.h"
 #include "gw_support.h"
 #include "inputkit.h"
 #include "messages.h"
@@ -252,19 +255,49 @@ TEST_F(GwSpinner, KeysAndWheelStepByIncrementOrPage) {
     EXPECT_EQ(S->Perform(WM_GETDLGCODE), DLGC_WANTARROWS);
 }
 
-TEST_F(GwSpinner, PressingPlusAndReleasingOverMinusStepsDownOnce) {
-    S->SetValue(50);
+TEST_F(GwSpinner, APressOnAButtonStartsTheRepeatAfterTheInitialDelay) {
     inputkit::MouseDown(S, 80, 10);
     EXPECT_TRUE(S->Pressed(saPlusButton));
     ASSERT_NE(S->RepeatTimer(), nullptr);
     EXPECT_EQ(S->RepeatTimer()->Interval(), 400u);
-    inputkit::MouseUp(S, 5, 10);
-    EXPECT_EQ(S->Value(), 49);
-    EXPECT_FALSE(S->Pressed(saPlusButton));
-    EXPECT_FALSE(S->RepeatTimer()->Enabled());
-    inputkit::Click(S, 40, 10);
-    EXPECT_EQ(S->Value(), 49) << "the value area steps nothing";
+    EXPECT_TRUE(S->RepeatTimer()->Enabled());
+    inputkit::MouseUp(S, 80, 10);
 }
+
+// Where the pointer goes down and where it comes up, in the spinner's own coordinates (85 x 21,
+// buttons 18 wide): the minus at 5, the value at 40, the plus at 80, off the control at 120.
+struct TReleaseCase {
+    const char* Name;
+    int PressX, ReleaseX;
+    int Value; // from 49
+};
+void PrintTo(const TReleaseCase& c, std::ostream* os) { *os << c.Name; }
+class GwSpinnerRelease : public GwSpinner, public ::testing::WithParamInterface<TReleaseCase> {};
+
+// The button under the pointer at the release steps once, whatever the press was on.
+TEST_P(GwSpinnerRelease, TheButtonUnderTheReleaseStepsOnce) {
+    const TReleaseCase& c = GetParam();
+    S->SetValue(49);
+    Changes = 0;
+    inputkit::MouseDown(S, c.PressX, 10);
+    inputkit::MouseMove(S, c.ReleaseX, 10, inputkit::Left);
+    inputkit::MouseUp(S, c.ReleaseX, 10);
+    EXPECT_EQ(S->Value(), c.Value);
+    EXPECT_EQ(Steps, c.Value - 49) << "OnIncrement or OnDecrement once, with the increment";
+    EXPECT_EQ(Changes, c.Value == 49 ? 0 : 1);
+    EXPECT_FALSE(S->Pressed(saMinusButton));
+    EXPECT_FALSE(S->Pressed(saPlusButton));
+    EXPECT_FALSE(S->RepeatTimer() && S->RepeatTimer()->Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GwSpinnerRelease,
+    ::testing::Values(TReleaseCase{"ValueThenPlus", 40, 80, 50}, TReleaseCase{"ValueThenMinus", 40, 5, 48},
+                      TReleaseCase{"ValueThenValue", 40, 40, 49}, TReleaseCase{"PlusThenPlus", 80, 80, 50},
+                      TReleaseCase{"MinusThenMinus", 5, 5, 48}, TReleaseCase{"PlusThenMinus", 80, 5, 48},
+                      TReleaseCase{"MinusThenPlus", 5, 80, 50}, TReleaseCase{"PlusThenValue", 80, 40, 49},
+                      TReleaseCase{"PlusThenOffTheControl", 80, 120, 49}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(GwSpinner, HexadecimalShowsThePrefixAndTwosComplement) {
     S->SetShowHexValue(true);
@@ -312,6 +345,166 @@ TEST_F(GwSpinner, HotAndPressedButtonLooks) {
     S->PaintTo(p.Canvas(), 0, 0);
     EXPECT_EQ(TPaper::Hex(p.At(9, 3)), TPaper::Hex(DarkerColor(TColor(0x808080), 20)));
     inputkit::MouseUp(S, 5, 10);
+}
+
+// The plain look, where its geometry is given: the frame all round and the two separators in the
+// frame colour, each button a window-coloured box around its face, the value on the control's colour.
+TEST_F(GwSpinner, ThePlainLookIsTheFrameTheSeparatorsAndTwoBoxedButtons) {
+    S->SetColor(clYellow);
+    S->SetFrameColor(clRed);
+    S->SetButtonColor(TColor(0x808080));
+    const std::string frame = TPaper::Hex(clRed), box = TPaper::Hex(clWindow), face = "808080",
+                      value = TPaper::Hex(clYellow);
+    const auto row = [](std::initializer_list<std::pair<std::string, int>> runs) {
+        std::string s;
+        for (const auto& [hex, n] : runs)
+            for (int i = 0; i < n; ++i)
+                s += (s.empty() ? "" : " ") + hex;
+        return s;
+    };
+    TPaper p(85, 21);
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        S->SetEnabled(enabled);
+        const std::string f = enabled ? frame : TPaper::Hex(clBtnShadow),
+                          b = enabled ? face : TPaper::Hex(clBtnFace),
+                          v = enabled ? value : TPaper::Hex(clBtnFace);
+        S->PaintTo(p.Canvas(), 0, 0);
+        EXPECT_EQ(p.Row(0, 0, 84), row({{f, 85}}));
+        EXPECT_EQ(p.Row(20, 0, 84), row({{f, 85}}));
+        EXPECT_EQ(p.Row(3, 0, 19), row({{f, 1}, {box, 1}, {b, 14}, {box, 1}, {f, 1}, {v, 2}}));
+        EXPECT_EQ(p.Row(3, 65, 84), row({{v, 2}, {f, 1}, {box, 1}, {b, 14}, {box, 1}, {f, 1}}));
+        for (int y = 1; y < 20; ++y) {
+            EXPECT_EQ(TPaper::Hex(p.At(17, y)), f) << "minus separator at " << y;
+            EXPECT_EQ(TPaper::Hex(p.At(67, y)), f) << "plus separator at " << y;
+        }
+    }
+}
+
+// The value is centred on the middle of the control (GDI's centring: half the text's width to the
+// left of Width div 2) and in the middle of the room between the frame lines; texts of odd and of
+// even widths, on controls of odd and of even widths.
+TEST_F(GwSpinner, TheValueIsCentredOnTheMiddleOfTheControl) {
+    S->SetColor(clYellow);
+    S->SetMin(-1000);
+    S->SetMax(1000);
+    const struct {
+        bool Hex;
+        int Value;
+    } values[] = {{false, 7}, {false, -15}, {true, 10}, {true, 255}};
+    bool oddText = false;
+    for (int width : {84, 85})
+        for (const auto& v : values) {
+            S->SetWidth(width);
+            S->SetShowHexValue(v.Hex);
+            S->SetValue(v.Value);
+            const std::string text = S->ValueText();
+            SCOPED_TRACE(std::to_string(width) + " wide, " + text);
+            TPaper painted(width, 21), expected(width, 21);
+            S->PaintTo(painted.Canvas(), 0, 0);
+            TCanvas* c = expected.Canvas();
+            expected.Fill(clYellow);
+            c->Font()->Assign(S->Font());
+            c->Brush()->SetStyle(bsClear);
+            oddText = oddText || c->TextWidth(text) % 2 == 1;
+            c->TextOut(width / 2 - c->TextWidth(text) / 2, 1 + (19 - c->TextHeight(text)) / 2, text);
+            for (int y = 1; y < 20; ++y)
+                EXPECT_EQ(painted.Row(y, 18, width - 19), expected.Row(y, 18, width - 19)) << "row " << y;
+        }
+    EXPECT_TRUE(oddText) << "a text of odd width, where the roundings differ";
+}
+
+// One paint's themed calls, as "class part/state" words, with the rectangles of the backgrounds.
+std::string Drawn() {
+    std::string s;
+    for (const gwstyles::TCall& c : gwstyles::Calls()) {
+        if (c.Name != "DrawThemeBackground" && c.Name != "GetThemeColor")
+            continue;
+        s += (s.empty() ? "" : ", ") + std::string(c.Class.begin(), c.Class.end()) + " " + IntToStr(c.Part) +
+             "/" + IntToStr(c.State);
+        if (c.Name == "GetThemeColor")
+            s += " colour " + IntToStr(c.Property);
+        else
+            s += " (" + IntToStr(c.Rect.Left) + "," + IntToStr(c.Rect.Top) + "," + IntToStr(c.Rect.Right) +
+                 "," + IntToStr(c.Rect.Bottom) + ")";
+    }
+    return s;
+}
+
+struct TThemedLookCase {
+    const char* Name;
+    int PointerX, PressX; // -1: none
+    bool Enabled;
+    int Edit, Minus, Plus;
+};
+void PrintTo(const TThemedLookCase& c, std::ostream* os) { *os << c.Name; }
+class GwSpinnerThemed : public GwSpinner, public ::testing::WithParamInterface<TThemedLookCase> {};
+
+// Under visual styles: the edit element over the whole control, its border colour asked for the
+// same part and state, then the minus as the spin's horizontal down part and the plus as its
+// horizontal up part, each in the state of its button (pressed, else disabled, else hot).
+TEST_P(GwSpinnerThemed, TheElementsAndStatesOfThePaint) {
+    const TThemedLookCase& c = GetParam();
+    gwstyles::TRecordingStyles styles;
+    if (c.PointerX >= 0) {
+        inputkit::MouseMove(S, 40, 10);
+        inputkit::MouseMove(S, c.PointerX, 10);
+    }
+    if (c.PressX >= 0)
+        inputkit::MouseDown(S, c.PressX, 10);
+    S->SetEnabled(c.Enabled);
+    gwstyles::Calls().clear();
+    TPaper p(85, 21);
+    S->PaintTo(p.Canvas(), 0, 0);
+    const std::string edit = "edit " + IntToStr(EP_EDITTEXT) + "/" + IntToStr(c.Edit);
+    EXPECT_EQ(Drawn(), edit + " (0,0,85,21), " + edit + " colour " + IntToStr(TMT_BORDERCOLOR) + ", spin " +
+                           IntToStr(SPNP_DOWNHORZ) + "/" + IntToStr(c.Minus) + " (1,1,17,20), spin " +
+                           IntToStr(SPNP_UPHORZ) + "/" + IntToStr(c.Plus) + " (68,1,84,20)");
+    if (c.PressX >= 0)
+        inputkit::MouseUp(S, c.PressX, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GwSpinnerThemed,
+    ::testing::Values(TThemedLookCase{"AtRest", -1, -1, true, ETS_NORMAL, DNHZS_NORMAL, UPHZS_NORMAL},
+                      TThemedLookCase{"PointerOverPlus", 80, -1, true, ETS_NORMAL, DNHZS_NORMAL, UPHZS_HOT},
+                      TThemedLookCase{"PointerOverMinus", 5, -1, true, ETS_NORMAL, DNHZS_HOT, UPHZS_NORMAL},
+                      TThemedLookCase{"MinusHeldDown", 5, 5, true, ETS_NORMAL, DNHZS_PRESSED, UPHZS_NORMAL},
+                      TThemedLookCase{"PlusHeldDown", 80, 80, true, ETS_NORMAL, DNHZS_NORMAL, UPHZS_PRESSED},
+                      TThemedLookCase{"Disabled", -1, -1, false, ETS_DISABLED, DNHZS_DISABLED,
+                                      UPHZS_DISABLED},
+                      TThemedLookCase{"DisabledUnderThePointer", 80, -1, false, ETS_DISABLED, DNHZS_DISABLED,
+                                      UPHZS_DISABLED}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// What the themed paint draws itself: the separators in the theme's border colour, and a window-
+// coloured line on each button's edge that faces the value; no classic frame or face.
+TEST_F(GwSpinner, ThemedSeparatorsTakeTheBorderColourAndButtonsAWindowLine) {
+    gwstyles::TRecordingStyles styles;
+    S->SetFrameColor(clRed);
+    S->SetColor(clYellow); // the erased background, which the styles' elements would cover
+    TPaper p(85, 21);
+    S->PaintTo(p.Canvas(), 0, 0);
+    const std::string border = TPaper::Hex(TColor(gwstyles::BorderColor)), window = TPaper::Hex(clWindow),
+                      none = TPaper::Hex(clYellow);
+    for (int y = 1; y < 20; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(p.Row(y, 15, 18), none + " " + window + " " + border + " " + none);
+        EXPECT_EQ(p.Row(y, 66, 69), none + " " + border + " " + window + " " + none);
+    }
+    EXPECT_EQ(TPaper::Hex(p.At(0, 0)), none) << "no classic frame";
+    EXPECT_EQ(TPaper::Hex(p.At(8, 3)), none) << "no classic face";
+}
+
+// A spinner that is not theme-aware keeps its plain look while styles are active.
+TEST_F(GwSpinner, NotThemeAwareItAsksNoStyles) {
+    gwstyles::TRecordingStyles styles;
+    S->SetThemeAware(false);
+    S->SetFrameColor(clRed);
+    TPaper p(85, 21);
+    S->PaintTo(p.Canvas(), 0, 0);
+    EXPECT_EQ(Drawn(), "");
+    EXPECT_EQ(TPaper::Hex(p.At(0, 0)), TPaper::Hex(clRed));
 }
 
 } // namespace

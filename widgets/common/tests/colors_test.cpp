@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Gwcommon.h"
+#include "gw_styles.h"
 #include "gw_support.h"
 
 namespace {
@@ -122,6 +123,71 @@ TEST(GwColors, SilverSchemeFallbackUsesFixedGreys) {
     EXPECT_EQ(b, TColor(0x7C7C7E));
     EXPECT_EQ(GetGradientCategoryGroupColors(gcsSystem, false).C[4], TColor(0x555556));
     CurrentXPColorScheme = saved;
+}
+
+// Under visual styles each theme colour is asked of its element's theme for its part, state and
+// property; a theme without that colour gives the button face. Every colour answered here is
+// 0x40 in blue, then the property's two last digits in green and the state in red.
+HRESULT EncodedColour(HTHEME Theme, int Part, int State, int Property, COLORREF* Colour) {
+    gwstyles::Color(Theme, Part, State, Property, Colour);
+    *Colour = RGB(State, Property % 100, 0x40);
+    return S_OK;
+}
+
+struct TXPColourCase {
+    const char* Name;
+    TGwXPThemeColor Element;
+    const wchar_t* Class;
+    TThemedElementDetails Details;
+    int Property;
+};
+void PrintTo(const TXPColourCase& c, std::ostream* os) { *os << c.Name; }
+class XPThemeColour : public ::testing::TestWithParam<TXPColourCase> {};
+
+TEST_P(XPThemeColour, IsTheThemesColourOfItsElement) {
+    const TXPColourCase& c = GetParam();
+    gwstyles::TRecordingStyles styles;
+    SetVisualStylesTable({VisualStylesEntry("OpenThemeData", &gwstyles::Open),
+                          VisualStylesEntry("CloseThemeData", &gwstyles::Close),
+                          VisualStylesEntry("GetThemeColor", &EncodedColour),
+                          VisualStylesEntry("IsThemeActive", &gwstyles::Yes),
+                          VisualStylesEntry("IsAppThemed", &gwstyles::Yes),
+                          VisualStylesEntry("GetThemeAppProperties", &gwstyles::AppProperties)});
+    FreeThemeServices();
+    ASSERT_TRUE(GwThemesEnabled());
+    EXPECT_EQ(GetXPThemeColor(c.Element), TColor(RGB(c.Details.State, c.Property % 100, 0x40)));
+    const std::vector<gwstyles::TCall> asked = styles.Of("GetThemeColor");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].Class == c.Class);
+    EXPECT_EQ(asked[0].Part, c.Details.Part);
+    EXPECT_EQ(asked[0].State, c.Details.State);
+    EXPECT_EQ(asked[0].Property, c.Property);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, XPThemeColour,
+    ::testing::Values(
+        TXPColourCase{"EditBorder", xptcEditBorder, L"edit", TThemeServices::GetElementDetails(teEditRoot),
+                      TMT_BORDERCOLOR},
+        TXPColourCase{"NormalGroupFont", xptcNormalGroupFont, L"explorerbar",
+                      TThemeServices::GetElementDetails(tebNormalGroupBackground), TMT_TEXTCOLOR},
+        TXPColourCase{"SpecialGroupFont", xptcSpecialGroupFont, L"explorerbar",
+                      TThemeServices::GetElementDetails(tebSpecialGroupBackground), TMT_TEXTCOLOR},
+        TXPColourCase{"GroupBarFill", xptcGroupBarFill, L"explorerbar",
+                      TThemeServices::GetElementDetails(tebNormalGroupBackground), TMT_FILLCOLOR},
+        TXPColourCase{"ListGroupFill", xptcListGroupFill, L"explorerbar",
+                      TThemeServices::GetElementDetails(tebExplorerBarRoot), TMT_GRADIENTCOLOR1},
+        TXPColourCase{"ListGroupFont", xptcListGroupFont, L"explorerbar",
+                      TThemeServices::GetElementDetails(tebSpecialGroupHead), TMT_FILLCOLOR},
+        TXPColourCase{"GroupBoxFont", xptcGroupBoxFont, L"button",
+                      TThemeServices::GetElementDetails(tbGroupBoxNormal), TMT_TEXTCOLOR}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(GwColors, AThemeWithoutTheColourGivesTheButtonFace) {
+    gwstyles::TRecordingStyles styles; // it knows the border colour only
+    EXPECT_EQ(GetXPThemeColor(xptcEditBorder), TColor(gwstyles::BorderColor));
+    EXPECT_EQ(GetXPThemeColor(xptcGroupBoxFont), clBtnFace);
+    EXPECT_EQ(GetXPThemeColor(TGwXPThemeColor(99)), TColor(0xFFFFFF)) << "no such element";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // A recording visual-styles table for the Gw widget tests: styles report active, and every
-// themed drawing call is noted (class, part, state, text, rectangle) instead of painted.
+// themed drawing call is noted (class, part, state, text, rectangle) instead of painted. Every
+// part has the border colour BorderColor and no other colour; each question is noted too.
 #pragma once
 
 #include <string>
@@ -18,6 +19,7 @@ struct TCall {
     std::wstring Text;
     TRect Rect;
     DWORD Flags = 0;
+    int Property = 0;
 };
 
 inline std::vector<TCall>& Calls() {
@@ -54,6 +56,14 @@ inline HRESULT Extent(HTHEME, HDC, int, int, const wchar_t*, int, DWORD, const T
     *out = TRect(0, 0, 50, 13);
     return S_OK;
 }
+inline constexpr COLORREF BorderColor = 0x2080C0;
+inline HRESULT Color(HTHEME t, int part, int state, int property, COLORREF* out) {
+    Calls().push_back({"GetThemeColor", ClassOf(t), part, state, {}, {}, 0, property});
+    if (property != TMT_BORDERCOLOR)
+        return E_FAIL;
+    *out = BorderColor;
+    return S_OK;
+}
 inline BOOL Yes() { return 1; }
 inline DWORD AppProperties() { return STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS; }
 
@@ -65,8 +75,8 @@ public:
         SetVisualStylesTable(
             {VisualStylesEntry("OpenThemeData", &Open), VisualStylesEntry("CloseThemeData", &Close),
              VisualStylesEntry("DrawThemeBackground", &Background), VisualStylesEntry("DrawThemeText", &Text),
-             VisualStylesEntry("GetThemeTextExtent", &Extent), VisualStylesEntry("IsThemeActive", &Yes),
-             VisualStylesEntry("IsAppThemed", &Yes),
+             VisualStylesEntry("GetThemeTextExtent", &Extent), VisualStylesEntry("GetThemeColor", &Color),
+             VisualStylesEntry("IsThemeActive", &Yes), VisualStylesEntry("IsAppThemed", &Yes),
              VisualStylesEntry("GetThemeAppProperties", &AppProperties)});
         Calls().clear();
         Classes().clear();

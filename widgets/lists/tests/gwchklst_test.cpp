@@ -221,6 +221,48 @@ TEST_F(GwCheckListTest, StatesTravelWithTheirItems) {
     EXPECT_FALSE(List->ItemEnabled(0));
 }
 
+// An insert the list box window refuses (an index past the end) raises the out-of-resources error
+// with the runtime's insert-line message; the items and their states stay as they were, and the
+// items still draw (the drawing held back for the insert is let go).
+TEST_F(GwCheckListTest, AnInsertTheWindowRefusesIsOutOfResourcesAndChangesNothing) {
+    TBitmap strip; // unchecked, checked, grayed; then the same disabled: each 10 x 10 in a colour
+    strip.SetSize(60, 10);
+    const TColor frames[] = {clRed, clLime, clBlue, clYellow, clFuchsia, clAqua};
+    for (int i = 0; i < 6; ++i) {
+        strip.Canvas()->Brush()->SetColor(frames[i]);
+        strip.Canvas()->FillRect(TRect(i * 10, 0, i * 10 + 10, 10));
+    }
+    List->SetCustomGlyphs(&strip);
+    List->AddEx("a", true, true);
+    List->AddEx("b", false, false);
+    for (int index : {3, 9}) {
+        SCOPED_TRACE(index);
+        try {
+            List->Items()->Insert(index, "x");
+            ADD_FAILURE() << "the insert was taken";
+        } catch (const EOutOfResources& e) {
+            EXPECT_EQ(e.Message, "Unable to insert a line");
+        }
+        ASSERT_EQ(List->Count(), 2);
+        EXPECT_EQ(List->Items()->Get(0), "a");
+        EXPECT_EQ(List->Items()->Get(1), "b");
+        EXPECT_TRUE(List->ItemChecked(0));
+        EXPECT_FALSE(List->ItemEnabled(1));
+    }
+    Form->Show();
+    TPaper p(List->Width(), List->Height());
+    List->PaintTo(p.Canvas(), 0, 0);
+    const TPoint window = Form->ClientToScreen(TPoint(List->Left(), List->Top()));
+    const int dx = List->ClientOrigin().x - window.x, dy = List->ClientOrigin().y - window.y;
+    const TRect r = List->ItemRect(0);
+    EXPECT_EQ(p.At(dx + r.Left + 9, dy + r.Top + (List->ItemHeight() - 10) / 2 + 5), clLime)
+        << "the first item's checked box is drawn";
+    List->Items()->Insert(2, "c");
+    EXPECT_EQ(List->ItemState(2), cbUnchecked) << "a new item at the end gets its own state";
+    EXPECT_TRUE(List->ItemEnabled(2));
+    EXPECT_FALSE(List->ItemEnabled(1));
+}
+
 TEST_F(GwCheckListTest, ACustomStripGivesTheGlyphsAndTheirLook) {
     // Six 10 x 10 frames in six colours: unchecked, checked, grayed, then disabled.
     const TColor frames[] = {clRed, clLime, clBlue, clYellow, clFuchsia, clAqua};

@@ -150,6 +150,29 @@ TEST_F(GwListBoxTest, DeletingTheOnlyItemLeavesNoSelectionAndNoClick) {
     EXPECT_EQ(Box->Count(), 0);
 }
 
+// A line the window refuses (an index past the end) is out of its resources; the items and the
+// selection stay. Minus one is the end, as the window takes it.
+TEST_F(GwListBoxTest, AnInsertTheWindowRefusesIsOutOfResourcesAndChangesNothing) {
+    Fill({"a", "b"});
+    Box->SetItemIndex(1);
+    for (int index : {3, 9}) {
+        SCOPED_TRACE(index);
+        try {
+            Box->Items()->Insert(index, "x");
+            ADD_FAILURE() << "the insert was taken";
+        } catch (const EOutOfResources& e) {
+            EXPECT_EQ(e.Message, "Unable to insert a line");
+        }
+        ASSERT_EQ(Box->Count(), 2);
+        EXPECT_EQ(Box->Items()->Get(1), "b");
+        EXPECT_EQ(Box->ItemIndex(), 1);
+    }
+    Box->Items()->Insert(-1, "c");
+    ASSERT_EQ(Box->Count(), 3);
+    EXPECT_EQ(Box->Items()->Get(2), "c");
+    EXPECT_EQ(Clicks, 0);
+}
+
 TEST_F(GwListBoxTest, SelectedItemOfAMultiSelectBoxNeedsASelection) {
     Fill({"a", "//b", "c"});
     Box->SetMultiSelect(true);

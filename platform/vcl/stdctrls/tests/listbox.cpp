@@ -57,6 +57,7 @@ TEST_F(ListBoxes, MessagesAnswerAsAWindowsListBox) {
         {"find nothing", LB_FINDSTRING, WPARAM(-1), LPARAM(zeta), LB_ERR, 4},
         {"add at the end", LB_ADDSTRING, 0, LPARAM(omega), 4, 5},
         {"insert at", LB_INSERTSTRING, 1, LPARAM(zeta), 1, 6},
+        {"insert past the end", LB_INSERTSTRING, 7, LPARAM(zeta), LB_ERR, 6},
         {"delete returns the count left", LB_DELETESTRING, 0, 0, 5, 5},
         {"delete past the end", LB_DELETESTRING, 9, 0, LB_ERR, 5},
         {"text length", LB_GETTEXTLEN, 0, 0, 4, 5},
@@ -102,6 +103,30 @@ TEST_F(ListBoxes, EveryMessageOfTheTableTakesNoDataSafely) {
             EXPECT_EQ(box.Items()->Get(0), "alpha");
             EXPECT_EQ(box.Items()->Get(3), "delta");
         }
+    }
+}
+
+// The items of a list box and of a combo box take a new line as their window does: at minus one
+// at the end, and a line past the end not at all, out of resources, with nothing changed.
+TEST_F(ListBoxes, ItemsRefuseALinePastTheEndAsOutOfResources) {
+    auto* combo = new TComboBox(Form);
+    combo->SetParent(Form);
+    for (const char* s : {"alpha", "beta", "gamma", "delta"})
+        combo->Items()->Add(s);
+    for (TStrings* items : {List->Items(), combo->Items()}) {
+        SCOPED_TRACE(items == List->Items() ? "list box" : "combo box");
+        for (int index : {5, 9}) {
+            try {
+                items->Insert(index, "x");
+                ADD_FAILURE() << "the line was taken at " << index;
+            } catch (const EOutOfResources& e) {
+                EXPECT_EQ(e.Message, "Unable to insert a line");
+            }
+            EXPECT_EQ(items->Text(), "alpha\r\nbeta\r\ngamma\r\ndelta\r\n");
+        }
+        items->Insert(4, "omega");
+        items->Insert(-1, "zeta");
+        EXPECT_EQ(items->Text(), "alpha\r\nbeta\r\ngamma\r\ndelta\r\nomega\r\nzeta\r\n");
     }
 }
 
