@@ -633,8 +633,10 @@ int TCustomForm::ShowModal() {
         for (;;) {
             if (FModalResult == mrNone && self.Alive())
                 loop.exec();
-            if (!self.Alive())
+            if (!self.Alive()) {
+                GiveActivationBack(before);
                 return mrCancel;
+            }
             if (Application->Terminated())
                 FModalResult = mrCancel;
             if (FModalResult != mrNone) {
