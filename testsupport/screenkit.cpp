@@ -205,6 +205,11 @@ TRect ShownRect(TWinControl* c, TWinControl* in) {
     return TRect(at.x(), at.y(), at.x() + w->width(), at.y() + w->height());
 }
 
+TRect FramedWindowRect(TWinControl* c) {
+    const QRect g = HandleWidget(c)->window()->frameGeometry();
+    return TRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+}
+
 int StackPlace(TWinControl* c) {
     if (!c->HandleAllocated() || !c->Parent())
         return -1;

@@ -70,6 +70,8 @@ bool ShownChecked(TWinControl* c);
 int ShownPosition(TWinControl* c);
 // Where c's window shows, in the client coordinates of in.
 TRect ShownRect(TWinControl* c, TWinControl* in);
+// Where c's top-level window shows on the screen, the window manager's frame included.
+TRect FramedWindowRect(TWinControl* c);
 // The place of c's window among the windows of its parent's client area, bottom first; -1 when
 // it has none.
 int StackPlace(TWinControl* c);

@@ -142,8 +142,6 @@ void TMainForm::ReadSettings() {
     if (w.Left || w.Top || w.Width || w.Height)
         SetBounds(w.Left.value_or(Left()), w.Top.value_or(Top()), w.Width.value_or(Width()),
                   w.Height.value_or(Height()));
-    // Saved on a larger screen or under a smaller scale factor, the window still opens on this one.
-    SetBoundsRect(FitToWorkArea(BoundsRect(), Screen->MonitorFromRect(BoundsRect())->WorkareaRect()));
     if (w.WindowState && *w.WindowState >= wsNormal && *w.WindowState <= wsMaximized)
         SetWindowState(static_cast<TWindowState>(*w.WindowState));
     if (w.PC1Width)

@@ -109,14 +109,6 @@ TWindowSettings ReadWindowSettings(TCustomIniFile* ini) {
     return s;
 }
 
-TRect FitToWorkArea(const TRect& bounds, const TRect& workArea) {
-    const int width = std::min(bounds.Width(), workArea.Width());
-    const int height = std::min(bounds.Height(), workArea.Height());
-    const int left = std::clamp(bounds.Left, workArea.Left, workArea.Right - width);
-    const int top = std::clamp(bounds.Top, workArea.Top, workArea.Bottom - height);
-    return TRect(left, top, left + width, top + height);
-}
-
 void WriteWindowSettings(TCustomIniFile* ini, const TWindowValues& v) {
     ini->WriteString(kWindow, "WindowState", IntToStr(v.WindowState));
     if (v.WindowState == 0) {

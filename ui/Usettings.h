@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics.h"
-
 class TCustomIniFile;
 
 struct TDefaultActTemplate {
@@ -39,10 +37,6 @@ struct TWindowValues {
     bool Visible[kViewSwitchCount] = {};
 };
 void WriteWindowSettings(TCustomIniFile* ini, const TWindowValues& v);
-
-// A window's bounds made to fit a work area: no wider nor taller than it, then moved the least
-// distance that puts it inside.
-TRect FitToWorkArea(const TRect& bounds, const TRect& workArea);
 
 // Where the settings live. The user's file is read and written: the program's own path with ".ini"
 // when its folder takes new files; otherwise the same-named file in the user's configuration folder,

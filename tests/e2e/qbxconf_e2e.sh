@@ -11,116 +11,17 @@
 # input before it), never a fixed time: a busy machine only makes the run slower.
 set -euo pipefail
 exe=$1 check=$2 shot=${3:-}
-screen_w=1400 screen_h=950
-# How long one step may take on a busy machine before the run gives up on it, in seconds.
-limit=120
 for tool in xdotool xwd xwdtopnm pnmcut pnmtopng ppmhist Xvfb xauth mcookie; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
-unset QT_QPA_PLATFORM
-work=$(mktemp -d)
-pid='' xvfb='' shown='' status=0 how=''
-cleanup() {
-  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM
-trap 'exit 130' INT
-# Says why the run stops, with what the X server said, and stops it.
-fail() {
-  echo "$*" >&2
-  [ ! -s "$work/xvfb.log" ] || sed 's/^/X server: /' "$work/xvfb.log" >&2
-  exit 1
-}
-
-# True while the process lives (a process that ended and is not yet reaped does not).
-running() {
-  local line
-  read -r line 2>/dev/null <"/proc/$1/stat" || return 1
-  line=${line##*) }
-  [[ $line != [ZX]* ]]
-}
-# True when no thread of the processes runs, waits for a processor or waits for the disk.
-quiet() {
-  local p stat line
-  for p in "$@"; do
-    for stat in /proc/"$p"/task/*/stat; do
-      read -r line 2>/dev/null <"$stat" || continue
-      line=${line##*) }
-      [[ $line != [RD]* ]] || return 1
-    done
-  done
-}
-# Reaps the program, which has ended: $status is its exit status, $how says it in words.
-reap() {
-  status=0
-  wait "$pid" || status=$?
-  pid=''
-  how="exit status $status"
-  ((status <= 128)) || how="signal SIG$(kill -l $((status - 128)))"
-}
-# Fails when the X server or the program ended by itself, saying which and how.
-alive() {
-  running "$xvfb" || fail "the X server ended unexpectedly"
-  if [ -n "$pid" ] && ! running "$pid"; then
-    reap
-    fail "qbxconf ended unexpectedly ($how)"
-  fi
-}
-# Waits until the program and the X server have done all the input so far asked for: quiet at
-# several looks in a row (a caret's blink wakes the program now and then, and only for a moment).
-settle() {
-  local calm=0 end=$((SECONDS + limit))
-  while ((calm < 4)); do
-    alive
-    ((SECONDS < end)) || fail "qbxconf or the X server still busy after $limit s"
-    if quiet "$xvfb" ${pid:+"$pid"}; then calm=$((calm + 1)); else calm=0; fi
-    sleep 0.05
-  done
-}
-
-# A display of its own: the server takes a free number and writes it to descriptor 3 once it takes
-# connections, so two runs that start together never share one (xvfb-run -a can pick the number
-# another server is just taking). Only holders of this run's cookie may connect; the server reads
-# every entry of its file, whatever display the entry names. By default the server resets when its
-# last client leaves, and drops a client that connects meanwhile: each xdotool call is a client that
-# comes and goes while qbxconf connects, so the server never resets here.
-cookie=$(mcookie)
-: >"$work/server-auth"
-xauth -q -f "$work/server-auth" add :0 . "$cookie"
-Xvfb -displayfd 3 -auth "$work/server-auth" -nolisten tcp -noreset -screen 0 "${screen_w}x${screen_h}x24" \
-  3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-end=$((SECONDS + limit))
-until IFS= read -r display 2>/dev/null <"$work/display"; do
-  running "$xvfb" || fail "the X server did not start"
-  ((SECONDS < end)) || fail "the X server did not start within $limit s"
-  sleep 0.1
-done
-export DISPLAY=:$display XAUTHORITY=$work/Xauthority
-: >"$XAUTHORITY"
-xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
+screen_w=1400 screen_h=950
+. "$(dirname "$0")/xsession.sh"
+start_x "$screen_w" "$screen_h"
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work
 # A copy of its own, so that its settings file lands in the work folder.
 cp "$exe" "$work/qbxconf"
 base=$work/station.cdb
 
-# Puts the first shown window whose name matches in $shown; false when none shows within the
-# limit. The run stops at once, naming the cause, when the program or the X server ended (run in
-# this shell, not in $(...), so that it can).
-shown_window() {
-  local w end=$((SECONDS + limit))
-  while ((SECONDS < end)); do
-    alive
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$w" ] && { shown=$w; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 start() {
   "$work/qbxconf" &
   pid=$!

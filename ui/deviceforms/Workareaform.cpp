@@ -22,7 +22,6 @@ TWorkAreaForm::TWorkAreaForm(TComponent* AOwner, int width, int height) : TForm(
 }
 
 void TWorkAreaForm::FitTo(int width, int height) {
-    const TRect area = Screen->MonitorFromRect(BoundsRect())->WorkareaRect();
     const TPoint room = WorkAreaRoom();
     const TSizeConstraints& least = pnContent->Constraints();
     // What the form has round its client (a menu bar), and the bars' breadth.
@@ -36,11 +35,8 @@ void TWorkAreaForm::FitTo(int width, int height) {
         height = std::max(height, least.MinHeight + outHeight + barHeight);
     width = std::min(width, room.x);
     height = std::min(height, room.y);
-    // The window manager's frame takes what the work area has past the room.
-    const int frameWidth = area.Width() - room.x, frameHeight = area.Height() - room.y;
-    const int left = Left() - (width - Width()) / 2;
-    SetBounds(std::max(area.Left, std::min(left, area.Right - frameWidth - width)),
-              std::max(area.Top, std::min(Top(), area.Bottom - frameHeight - height)), width, height);
+    // The platform keeps the window inside the work area as it shows.
+    SetBounds(Left() - (width - Width()) / 2, Top(), width, height);
     // A least size changed under an unchanged form still shows or hides the bars.
     sbContent->Realign();
 }
@@ -49,11 +45,4 @@ void TWorkAreaForm::DoShow() {
     if (!Parent())
         FitTo(Width(), Height());
     TForm::DoShow();
-}
-
-// The window manager's frame is known once the form shows: the size leaves room for it too.
-void TWorkAreaForm::CMShowingChanged(TMessage& Message) {
-    TForm::CMShowingChanged(Message);
-    if (Visible() && !Parent())
-        FitTo(Width(), Height());
 }

@@ -17,13 +17,11 @@ public:
     TPanel* pnContent;
 
 protected:
-    // The form at width × height where the work area of its monitor has room, else as large as the
-    // room (the content scrolls), with room for a bar beside the content when it scrolls the other
-    // way; about its centre across, inside the work area, frame and all.
+    // The form at width × height where the work area of its monitor has room, less the window
+    // manager's frame, else as large as the room (the content scrolls), with room for a bar beside
+    // the content when it scrolls the other way; about its centre across.
     void FitTo(int width, int height);
-    // Fitted before OnShow, so that the platform places the form at the size it shows with.
+    // Fitted before OnShow (the frame is known by then), so that the platform places the form, inside
+    // the work area, at the size it shows with.
     void DoShow() override;
-    // The platform centres a new form on the screen or on the main form with no regard for the work
-    // area's edges: the form comes back inside once placed.
-    void CMShowingChanged(TMessage& Message) override;
 };

@@ -49,7 +49,8 @@ protected:
         TMainForm::SettingsPathOverride.clear();
     }
 
-    // The main window shown at the size it first opens with on a desktop.
+    // The main window shown at the size it first opens with on a desktop (on a smaller screen, as
+    // large as the screen lets it be).
     void ShowAtDefaultSize() {
         m->SetBounds(0, 0, 1051, 753);
         m->Show();

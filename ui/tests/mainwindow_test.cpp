@@ -978,8 +978,8 @@ TEST_F(MainWindow, EveryTabIsDrawnAndTakesAClickInANarrowWindow) {
     EXPECT_GT(m->pcMain->RowExtent(), 1);
 }
 
-// A window saved larger than this screen's work area and beyond its edges opens inside it; saved
-// maximised, it still opens maximised.
+// A window saved larger than this screen's work area and beyond its edges opens inside it, frame and
+// all; saved maximised, it still opens maximised.
 TEST_F(MainWindow, ASavedWindowOpensInsideTheWorkArea) {
     const TRect area(0, 30, 800, 600);
     SetMonitorLayout({{TRect(0, 0, 800, 600), area}});
@@ -992,8 +992,12 @@ TEST_F(MainWindow, ASavedWindowOpensInsideTheWorkArea) {
         std::ofstream(dir.File("qbxconf.ini"))
             << "[Window]\nLeft=600\nTop=-40\nWidth=2102\nHeight=1506\nWindowState=" << state << "\n";
         SetUp();
+        m->Show();
+        inputkit::ProcessEvents();
         EXPECT_EQ(m->WindowState(), state == 2 ? wsMaximized : wsNormal);
-        const TRect r = m->BoundsRect();
+        if (state == 2)
+            continue; // where a maximised window lies is the window manager's business
+        const TRect r = screenkit::FramedWindowRect(m);
         EXPECT_TRUE(r.Left >= area.Left && r.Top >= area.Top && r.Right <= area.Right &&
                     r.Bottom <= area.Bottom)
             << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;

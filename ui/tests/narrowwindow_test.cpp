@@ -114,8 +114,10 @@ TEST_F(SmallestWindow, TheLoadPageLooksAsAtFirstOnceWidenedFromANarrowWindow) {
     ASSERT_EQ(m->pcMain->ActivePage(), m->TabSheet1);
     TBitmap first, again;
     screenkit::Client(m->TabSheet1, first);
+    // As large as the screen lets it open.
+    const int width = m->Width(), height = m->Height();
     inputkit::WindowManagerSizes(m, 1, 1);
-    inputkit::WindowManagerSizes(m, 1051, 753);
+    inputkit::WindowManagerSizes(m, width, height);
     inputkit::ProcessEvents();
     screenkit::Client(m->TabSheet1, again);
     EXPECT_TRUE(screenkit::SamePixels(first, again));
@@ -300,6 +302,34 @@ TEST_P(SmallScreenWindow, EveryFormFitsTheWorkAreaOfASmallScreen) {
         ++forms;
     }
     EXPECT_GE(forms, 3);
+}
+
+// Every window of the program opened on such a screen, at scale 1 and (runs of their own) at 1.5 and
+// 2, with the frame the offscreen platform puts round it as a window manager does: the main window at the
+// place and size a larger screen saved in its settings, then each other form as the program shows it, by its
+// own Position, over the main window. Each lies inside the work area, frame and all.
+TEST_P(SmallScreenWindow, EveryWindowOpensInsideTheWorkAreaOfASmallScreen) {
+    const TRect work = GetParam().Work;
+    const auto opensInside = [&work](TCustomForm* f) {
+        SCOPED_TRACE(f->ClassName() + " \"" + Cp1251ToUtf8(f->Caption()) + "\"");
+        f->Show();
+        inputkit::ProcessEvents();
+        const TRect r = screenkit::FramedWindowRect(f);
+        EXPECT_TRUE(Inside(r, work)) << Corners(r) << " is not inside the work area " << Corners(work);
+    };
+    m->SetBounds(-40, 300, 1400, 900);
+    opensInside(m);
+    int forms = 0;
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TCustomForm* f = Screen->Forms(i);
+        if (f == m || f->Parent())
+            continue;
+        opensInside(f);
+        f->Hide();
+        ++forms;
+    }
+    EXPECT_GE(forms, 4);
+    EXPECT_EQ(dialogs.Shown, 0);
 }
 
 // The program's dialogs on such a screen, each opened as the program opens it, at scale 1 and (a run

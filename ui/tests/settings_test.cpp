@@ -119,38 +119,6 @@ TEST(Settings, AMaximisedWindowKeepsTheLastNormalGeometryOfTheFile) {
     EXPECT_EQ(s.Visible[3], 0);
 }
 
-struct FitCase {
-    const char* name;
-    TRect window, workArea, expected;
-};
-
-void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
-
-class WindowFit : public ::testing::TestWithParam<FitCase> {};
-
-TEST_P(WindowFit, SizeNoLargerThanTheWorkAreaThenMovedInsideIt) {
-    const TRect got = FitToWorkArea(GetParam().window, GetParam().workArea);
-    EXPECT_EQ(got, GetParam().expected)
-        << got.Left << "," << got.Top << "," << got.Right << "," << got.Bottom;
-}
-
-// The first: the design size on a 1600 x 1000 screen under a scale factor of 2.
-INSTANTIATE_TEST_SUITE_P(
-    Settings, WindowFit,
-    ::testing::Values(
-        FitCase{"LargerThanTheScreen", Bounds(229, 115, 1051, 753), TRect(0, 0, 800, 500),
-                TRect(0, 0, 800, 500)},
-        FitCase{"InsideStaysPut", Bounds(40, 30, 600, 400), TRect(0, 0, 800, 500), Bounds(40, 30, 600, 400)},
-        FitCase{"PastTheRightAndBottom", Bounds(500, 300, 600, 400), TRect(0, 0, 800, 500),
-                Bounds(200, 100, 600, 400)},
-        FitCase{"PastTheLeftAndTop", Bounds(-300, -50, 600, 400), TRect(0, 0, 800, 500),
-                Bounds(0, 0, 600, 400)},
-        FitCase{"TallerOnly", Bounds(100, 20, 300, 900), TRect(0, 0, 800, 500), Bounds(100, 0, 300, 500)},
-        FitCase{"BelowAPanel", Bounds(10, 0, 600, 400), TRect(0, 30, 800, 500), Bounds(10, 30, 600, 400)},
-        FitCase{"OnASecondScreen", Bounds(2000, 150, 500, 300), TRect(1280, 100, 2080, 700),
-                Bounds(1580, 150, 500, 300)}),
-    [](const ::testing::TestParamInfo<FitCase>& i) { return std::string(i.param.name); });
-
 // XDG_CONFIG_HOME pointed at a folder of the test's for as long as it lives.
 class UserFolder {
 public:

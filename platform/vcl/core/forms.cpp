@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <unistd.h>
 
 #include "cp1251.h"
@@ -30,6 +31,10 @@ TScreen* Screen = new TScreen(nullptr);
 // ---- TCustomForm -----------------------------------------------------------------------------------
 
 namespace {
+
+// The frame the last framed window of the run got: the guess for a window whose own frame the window
+// manager does not tell before it shows.
+TRect gLastFrame;
 
 // The edge or corner of a floating dockable form being dragged (one mouse, one drag at a time): its
 // sizing code, where the press was (screen) and the bounds then.
@@ -113,6 +118,7 @@ void TCustomForm::CreateWnd() {
     TWinControl::CreateWnd();
     if (Parent())
         return;
+    FFrameKnown = false;
     QWidget* w = HandleWidget(this);
     Qt::WindowFlags f = Qt::Window;
     if (FBorderStyle == bsNone || DrawsDockCaption())
@@ -408,12 +414,12 @@ void TCustomForm::CMShowingChanged(TMessage& Message) {
     }
     if (FShowing) {
         AfterConstruction();
-        DoShow();
         HandleNeeded();
+        // Asked before OnShow, so that a form fitting itself to the room it has sees the frame too.
+        FrameMargins(true);
+        DoShow();
         PlaceWindow();
         HandleWidget(this)->show();
-        // The window manager's frame is known once the window shows: the limits leave room for it.
-        SetBounds(Left(), Top(), Width(), Height());
         // Windows activates a window as it shows it; Qt would wait for the window system, and until
         // then no control of the form could hold the focus.
         QApplication::setActiveWindow(HandleWidget(this));
@@ -454,59 +460,86 @@ void TCustomForm::ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth
 
 TPoint TCustomForm::WorkAreaRoom() {
     const TRect work = Screen->MonitorFromRect(BoundsRect())->WorkareaRect();
-    QMargins frame;
-    if (HandleAllocated())
-        if (QWindow* w = HandleWidget(this)->windowHandle())
-            frame = w->frameMargins();
-    return TPoint(std::max(0, work.Width() - frame.left() - frame.right()),
-                  std::max(0, work.Height() - frame.top() - frame.bottom()));
+    const TRect frame = FrameMargins();
+    return TPoint(std::max(0, work.Width() - frame.Left - frame.Right),
+                  std::max(0, work.Height() - frame.Top - frame.Bottom));
+}
+
+TRect TCustomForm::FrameMargins(bool Ask) {
+    if (Parent())
+        return TRect();
+    if (!FFrameKnown && HandleAllocated())
+        if (const std::optional<QMargins> m = WindowManagerFrame(HandleWidget(this), Ask)) {
+            FFrame = TRect(m->left(), m->top(), m->right(), m->bottom());
+            FFrameKnown = true;
+            if (!(HandleWidget(this)->windowFlags() & Qt::FramelessWindowHint))
+                gLastFrame = FFrame;
+        }
+    if (FFrameKnown)
+        return FFrame;
+    return FBorderStyle == bsNone || DrawsDockCaption() ? TRect() : gLastFrame;
 }
 
 void TCustomForm::PlaceWindow() {
-    // Each show tells the window manager the limits anew: the screen may have changed since.
-    if (FPlaced) {
-        SetBounds(Left(), Top(), Width(), Height());
-        return;
-    }
-    FPlaced = true;
-    QScreen* s = QGuiApplication::primaryScreen();
-    QRect area = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
     int l = Left(), t = Top();
-    switch (FPosition) {
-    case poScreenCenter:
-    case poDesktopCenter:
-        l = area.x() + (area.width() - Width()) / 2;
-        t = area.y() + (area.height() - Height()) / 2;
-        break;
-    case poMainFormCenter:
-    case poOwnerFormCenter: {
-        TCustomForm* ref =
-            FPosition == poMainFormCenter ? Application->MainForm() : dynamic_cast<TCustomForm*>(Owner());
-        if (!ref || ref == this)
-            ref = Application->MainForm();
-        if (ref && ref != this) {
-            l = ref->Left() + (ref->Width() - Width()) / 2;
-            t = ref->Top() + (ref->Height() - Height()) / 2;
-        } else {
-            l = area.x() + (area.width() - Width()) / 2;
-            t = area.y() + (area.height() - Height()) / 2;
-        }
-        break;
-    }
-    case poDefault:
-    case poDefaultPosOnly: {
-        if (FMovedInCode)
+    if (!FPlaced) {
+        FPlaced = true;
+        const TRect frame = FrameMargins();
+        const int outerWidth = Width() + frame.Left + frame.Right;
+        const int outerHeight = Height() + frame.Top + frame.Bottom;
+        // Centred on the work area of the form's own monitor, frame and all.
+        const TRect area = Screen->MonitorFromRect(BoundsRect())->WorkareaRect();
+        const auto centre = [&](const TRect& r) {
+            l = r.Left + (r.Width() - outerWidth) / 2;
+            t = r.Top + (r.Height() - outerHeight) / 2;
+        };
+        switch (FPosition) {
+        case poScreenCenter:
+        case poDesktopCenter: centre(area); break;
+        case poMainFormCenter:
+        case poOwnerFormCenter: {
+            TCustomForm* ref =
+                FPosition == poMainFormCenter ? Application->MainForm() : dynamic_cast<TCustomForm*>(Owner());
+            if (!ref || ref == this)
+                ref = Application->MainForm();
+            if (ref && ref != this) {
+                const TRect f = ref->FrameMargins();
+                centre(TRect(ref->Left(), ref->Top(), ref->Left() + ref->Width() + f.Left + f.Right,
+                             ref->Top() + ref->Height() + f.Top + f.Bottom));
+            } else {
+                centre(area);
+            }
             break;
-        // Windows cascades new windows from the top-left corner.
-        static int cascade = 0;
-        l = area.x() + 22 * (cascade % 8);
-        t = area.y() + 22 * (cascade % 8);
-        ++cascade;
-        break;
+        }
+        case poDefault:
+        case poDefaultPosOnly: {
+            if (FMovedInCode)
+                break;
+            // Windows cascades new windows from the top-left corner.
+            static int cascade = 0;
+            l = area.Left + 22 * (cascade % 8);
+            t = area.Top + 22 * (cascade % 8);
+            ++cascade;
+            break;
+        }
+        default: break;
+        }
     }
-    default: break;
+    // Each show tells the window manager the limits anew: the screen may have changed since.
+    KeepInWorkArea(l, t);
+}
+
+void TCustomForm::KeepInWorkArea(int l, int t) {
+    const TRect frame = FrameMargins();
+    int w = Width(), h = Height();
+    const TRect area = Screen->MonitorFromRect(TRect(l, t, l + w, t + h))->WorkareaRect();
+    if (FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin) {
+        w = std::min(w, std::max(0, area.Width() - frame.Left - frame.Right));
+        h = std::min(h, std::max(0, area.Height() - frame.Top - frame.Bottom));
     }
-    SetBounds(l, t, Width(), Height());
+    l = std::max(area.Left, std::min(l, area.Right - (w + frame.Left + frame.Right)));
+    t = std::max(area.Top, std::min(t, area.Bottom - (h + frame.Top + frame.Bottom)));
+    SetBounds(l, t, w, h);
 }
 
 void TCustomForm::DoShow() {
@@ -633,8 +666,10 @@ int TCustomForm::ShowModal() {
         for (;;) {
             if (FModalResult == mrNone && self.Alive())
                 loop.exec();
-            if (!self.Alive())
+            if (!self.Alive()) {
+                GiveActivationBack(before);
                 return mrCancel;
+            }
             if (Application->Terminated())
                 FModalResult = mrCancel;
             if (FModalResult != mrNone) {

@@ -190,7 +190,7 @@ protected:
     void CreateWnd() override;
     void ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight) override;
     // The size the work area of the form's monitor leaves its window, less the window manager's frame
-    // (known once the window shows).
+    // (asked for as the window first shows, before it shows).
     TPoint WorkAreaRoom();
     void PaintWindow(HDC DC) override;
     virtual void Paint();
@@ -215,7 +215,16 @@ protected:
 private:
     friend class TApplication;
     friend class TWidgetHandle;
+    // The window manager's frame round the window (Left, Top, Right, Bottom): once known, the window's
+    // own; before, the last one a framed window of the run had. Ask: the window is about to show for
+    // the first time, and the window manager is asked for the frame it will give it.
+    TRect FrameMargins(bool Ask = false);
+    // Where a first show puts the window by its Position, then kept inside the work area (every show).
     void PlaceWindow();
+    // The window at l, t, its outer rectangle (the frame's) inside the work area of its monitor: a
+    // window the user can size is made no larger than the room, and every window moves inside (its
+    // top left corner first where it is larger).
+    void KeepInWorkArea(int l, int t);
     void CloseModal();
 
     std::unique_ptr<TControlCanvas> FCanvas;
@@ -228,6 +237,8 @@ private:
     TFormStyle FFormStyle = fsNormal;
     TWindowState FWindowState = wsNormal;
     TQtEventLoop* FModalLoop = nullptr;
+    TRect FFrame;
+    bool FFrameKnown = false;
     bool FModal = false;
     bool FKeyPreview = false;
     bool FCreated = false;

@@ -5,6 +5,7 @@
 #include "Uschedule.h"
 #include "elem.h"
 #include "forms.h"
+#include "screenkit.h"
 #include "sysinfo.h"
 #include "timers.h"
 
@@ -40,13 +41,17 @@ TEST(DeviceForms, IndicatorEditorKeepsListAndObjectNumberAndShowsModally) {
     EXPECT_EQ(form.ObjectNumber, 2512);
 }
 
-// Where a modal showing puts the form, asked while it is on show.
-template <class Form> TRect ShownBounds(Form& form) {
-    TRect shown;
+// Where a modal showing puts the form, asked while it is on show: its bounds, and where it shows on
+// the screen with the frame round it.
+struct TShown {
+    TRect Bounds, Framed;
+};
+template <class Form> TShown ShownBounds(Form& form) {
+    TShown shown;
     TTimer closer(nullptr);
     closer.SetInterval(10);
     closer.OnTimer = [&](TObject*) {
-        shown = form.BoundsRect();
+        shown = {form.BoundsRect(), screenkit::FramedWindowRect(&form)};
         form.SetModalResult(mrOk);
     };
     form.ShowModal();
@@ -59,12 +64,16 @@ TEST(DeviceForms, ScheduleEditorOpensCentredOnTheScreen) {
     ELEMList channels;
     form.Channels = &channels;
     const TRect area = Screen->WorkAreaRect();
-    const TRect shown = ShownBounds(form);
-    EXPECT_EQ(shown.Left, area.Left + (area.Width() - 567) / 2);
-    EXPECT_EQ(shown.Top, area.Top + (area.Height() - 554) / 2);
-    const TRect again = ShownBounds(form);
-    EXPECT_EQ(again.Left, shown.Left) << "the next showing opens where the last one was";
-    EXPECT_EQ(again.Top, shown.Top);
+    const TShown shown = ShownBounds(form);
+    EXPECT_EQ(shown.Bounds.Width(), 567);
+    EXPECT_EQ(shown.Bounds.Height(), 554);
+    // The window with its frame.
+    const TRect framed = shown.Framed;
+    EXPECT_EQ(framed.Left, area.Left + (area.Width() - framed.Width()) / 2);
+    EXPECT_EQ(framed.Top, area.Top + (area.Height() - framed.Height()) / 2);
+    const TRect again = ShownBounds(form).Bounds;
+    EXPECT_EQ(again.Left, shown.Bounds.Left) << "the next showing opens where the last one was";
+    EXPECT_EQ(again.Top, shown.Bounds.Top);
 }
 
 // A screen of work area work, the toolkit's own screen again once the test ends.
@@ -101,16 +110,18 @@ TEST_P(IndicatorPlace, OpensCentredOnTheMainWindowInsideTheWorkArea) {
         showing = form.BoundsRect();
         load(s);
     };
-    const TRect shown = ShownBounds(form);
+    const TShown shown = ShownBounds(form);
     const TRect work = GetParam().Work;
     if (GetParam().Centred) {
-        EXPECT_EQ(shown.Left, 100 + (1000 - 690) / 2);
-        EXPECT_EQ(shown.Top, 80 + (700 - 360) / 2);
-        EXPECT_EQ(shown.Width(), 690);
-        EXPECT_EQ(shown.Height(), 360);
+        EXPECT_EQ(shown.Bounds.Left, 100 + (1000 - 690) / 2);
+        EXPECT_EQ(shown.Bounds.Top, 80 + (700 - 360) / 2);
+        EXPECT_EQ(shown.Bounds.Width(), 690);
+        EXPECT_EQ(shown.Bounds.Height(), 360);
     }
-    EXPECT_TRUE(shown.Left >= work.Left && shown.Top >= work.Top && shown.Right <= work.Right &&
-                shown.Bottom <= work.Bottom);
+    // The window with its frame.
+    const TRect framed = shown.Framed;
+    EXPECT_TRUE(framed.Left >= work.Left && framed.Top >= work.Top && framed.Right <= work.Right &&
+                framed.Bottom <= work.Bottom);
     EXPECT_FALSE(showing.IsEmpty());
     EXPECT_LE(showing.Width(), work.Width());
     EXPECT_LE(showing.Height(), work.Height());

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "controls.h"
 
@@ -189,6 +190,11 @@ void ActivateWindowNow(QWidget* w);
 // activation back (ActivateWindowNow) unless a shown window holds it by then (a next box shown at
 // once keeps it, and no late activation of w takes it away). Null: nothing.
 void GiveActivationBack(QWidget* w);
+// The frame the window manager puts, or will put, round the top-level window w, in the program's
+// pixels (rounded up; none for a frameless window); empty while it cannot be told. With ask, for a
+// window not yet shown: the frame of a window of its kind, which a window manager that answers such
+// a question is asked for and waited for a moment, once per kind and run (wmframe.cpp).
+std::optional<QMargins> WindowManagerFrame(QWidget* w, bool ask);
 
 // Private parts of TWinControl the platform's own files reach.
 struct TWinControlAccess {

@@ -16,7 +16,10 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <cstdlib>
+
 #include "clipbrd.h"
+#include "sysinfo.h"
 #include "cp1251.h"
 #include "core_support.h"
 #include "programpath.h"
@@ -108,8 +111,10 @@ TEST_F(CoreForms, PositionsFollowTheOriginal) {
     centred.SetBounds(5, 7, 200, 100);
     centred.SetPosition(poScreenCenter);
     centred.Show();
-    EXPECT_EQ(centred.Left(), area.x() + (area.width() - 200) / 2);
-    EXPECT_EQ(centred.Top(), area.y() + (area.height() - 100) / 2);
+    // The window, frame and all, is centred.
+    const QSize outer = HandleWidget(&centred)->frameGeometry().size();
+    EXPECT_EQ(centred.Left(), area.x() + (area.width() - outer.width()) / 2);
+    EXPECT_EQ(centred.Top(), area.y() + (area.height() - outer.height()) / 2);
 
     TForm designed(nullptr);
     designed.SetBounds(5, 7, 200, 100);
@@ -205,6 +210,108 @@ std::string Box(int l, int t, int w, int h) {
 }
 std::string Box(const TRect& r) { return Box(r.Left, r.Top, r.Width(), r.Height()); }
 std::string Box(const QRect& r) { return Box(r.x(), r.y(), r.width(), r.height()); }
+
+// Where a window opens on monitors whose work areas the test lays out: its outer rectangle, the
+// window manager's frame included (the offscreen platform puts one round it), also at the scale
+// factors 1.5 and 2 (runs of their own).
+enum class TOpens { Fills, Stays, AtRightBottom, AtLeftTop, Centred };
+
+struct OpenCase {
+    const char* Name;
+    TBorderStyle Border;
+    TPosition Position;
+    TRect Given; // the bounds set in code before the first show
+    std::vector<TMonitorArea> Monitors;
+    int Monitor; // the one the window opens on
+    TOpens Opens;
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.Name; }
+
+const std::vector<TMonitorArea> kOneMonitor = {{TRect(0, 0, 800, 500), TRect(0, 0, 800, 470)}};
+const std::vector<TMonitorArea> kUnderAPanel = {{TRect(0, 0, 800, 500), TRect(0, 30, 800, 500)}};
+const std::vector<TMonitorArea> kTwoMonitors = {{TRect(0, 0, 800, 500), TRect(0, 0, 800, 470)},
+                                                {TRect(800, 0, 1600, 600), TRect(800, 40, 1600, 600)}};
+
+const OpenCase kOpenCases[] = {
+    {"LargerThanTheWorkArea", bsSizeable, poDesigned, Bounds(229, 115, 1051, 753), kOneMonitor, 0,
+     TOpens::Fills},
+    {"InsideStaysPut", bsSizeable, poDesigned, Bounds(40, 30, 300, 200), kOneMonitor, 0, TOpens::Stays},
+    {"PastTheRightAndBottom", bsSizeable, poDesigned, Bounds(600, 350, 300, 200), kOneMonitor, 0,
+     TOpens::AtRightBottom},
+    {"PastTheLeftAndTop", bsSizeable, poDesigned, Bounds(-300, -50, 300, 200), kOneMonitor, 0,
+     TOpens::AtLeftTop},
+    {"UnderAPanel", bsSizeable, poDesigned, Bounds(0, 0, 300, 200), kUnderAPanel, 0, TOpens::AtLeftTop},
+    {"PastTheSecondMonitorsEdge", bsSizeable, poDesigned, Bounds(1500, 450, 300, 200), kTwoMonitors, 1,
+     TOpens::AtRightBottom},
+    {"CentredOnItsOwnMonitor", bsSizeable, poScreenCenter, Bounds(900, 100, 300, 200), kTwoMonitors, 1,
+     TOpens::Centred},
+    {"CentredUnderAPanel", bsDialog, poScreenCenter, Bounds(0, 0, 300, 200), kUnderAPanel, 0,
+     TOpens::Centred},
+    {"LargerOnTheSecondMonitor", bsSizeable, poDefaultPosOnly, Bounds(850, 20, 1000, 700), kTwoMonitors, 1,
+     TOpens::Fills},
+};
+
+class WorkAreaPlacement : public ::testing::TestWithParam<OpenCase> {
+protected:
+    void SetUp() override {
+        TApplication::QtApp();
+        SetMonitorLayout(GetParam().Monitors);
+    }
+    void TearDown() override {
+        SetMonitorLayout({});
+        Application->ProcessMessages();
+    }
+};
+
+TEST_P(WorkAreaPlacement, AWindowOpensInsideTheWorkAreaFrameAndAll) {
+    const OpenCase& c = GetParam();
+    const TRect work = c.Monitors[size_t(c.Monitor)].WorkArea;
+    TForm form(nullptr);
+    form.SetBorderStyle(c.Border);
+    form.SetPosition(c.Position);
+    form.SetBoundsRect(c.Given);
+    form.Show();
+    Application->ProcessMessages();
+    QWidget* w = HandleWidget(&form);
+    const QRect outer = w->frameGeometry();
+    const TRect got(outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height());
+    SCOPED_TRACE("opened at " + Box(got) + ", frame " + std::to_string(outer.width() - w->width()) + "x" +
+                 std::to_string(outer.height() - w->height()) + ", work area " + Box(work));
+    EXPECT_TRUE(got.Left >= work.Left && got.Top >= work.Top && got.Right <= work.Right &&
+                got.Bottom <= work.Bottom);
+    // What a scale factor's rounding may take off the room.
+    const int slack = 2;
+    switch (c.Opens) {
+    case TOpens::Fills:
+        EXPECT_GE(got.Width(), work.Width() - slack);
+        EXPECT_GE(got.Height(), work.Height() - slack);
+        break;
+    case TOpens::Stays: EXPECT_EQ(Box(form.BoundsRect()), Box(c.Given)); break;
+    case TOpens::AtRightBottom:
+        EXPECT_GE(got.Right, work.Right - slack);
+        EXPECT_GE(got.Bottom, work.Bottom - slack);
+        EXPECT_EQ(form.Width(), c.Given.Width());
+        break;
+    case TOpens::AtLeftTop:
+        EXPECT_EQ(got.Left, work.Left);
+        EXPECT_EQ(got.Top, work.Top);
+        EXPECT_EQ(form.Width(), c.Given.Width());
+        break;
+    case TOpens::Centred:
+        EXPECT_LE(std::abs((got.Left - work.Left) - (work.Right - got.Right)), slack);
+        EXPECT_LE(std::abs((got.Top - work.Top) - (work.Bottom - got.Bottom)), slack);
+        break;
+    }
+    // The window manager is told a minimum the room holds from the first show on.
+    EXPECT_LE(w->windowHandle()->minimumWidth() + outer.width() - w->width(), work.Width());
+    EXPECT_LE(w->windowHandle()->minimumHeight() + outer.height() - w->height(), work.Height());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WorkAreaPlacement, ::testing::ValuesIn(kOpenCases),
+                         [](const ::testing::TestParamInfo<OpenCase>& i) {
+                             return std::string(i.param.Name);
+                         });
 
 // SetBounds on a shown window keeps its place and its size, in the control and in Qt, once the
 // window system has answered.

@@ -1,6 +1,7 @@
 // Where the keys go when what holds them goes away under the user: a box of a panel, focused by a
 // click, freed with its panel by the panel's exit event when the user clicks elsewhere; a modal form
-// the user closes, after which the keys go back to the window that had them.
+// the user closes, or that is freed while it is up, after which the keys go back to the window that
+// had them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -81,21 +82,43 @@ public:
     }
 };
 
-TEST_F(FocusLeave, KeysGoBackToTheWindowThatHadThemWhenAModalFormCloses) {
+struct ModalEnd {
+    const char* Name;
+    UINT Message;
+    TModalResult Result;
+};
+
+void PrintTo(const ModalEnd& c, std::ostream* os) { *os << c.Name; }
+
+class ModalGoes : public FocusLeave, public ::testing::WithParamInterface<ModalEnd> {};
+
+// However the modal form goes, closed or freed while it is up, the keys go back to the window that
+// had them.
+TEST_P(ModalGoes, KeysGoBackToTheWindowThatHadThem) {
     Click(Other, 5, 5);
     ASSERT_TRUE(Other->Focused());
-    TClosingForm modal(nullptr);
-    modal.SetBounds(150, 150, 200, 100);
-    auto* field = new TEdit(&modal);
-    field->SetParent(&modal);
+    auto* modal = new TClosingForm(nullptr);
+    modal->SetBounds(150, 150, 200, 100);
+    auto* field = new TEdit(modal);
+    field->SetParent(modal);
     field->SetBounds(10, 10, 100, 21);
-    modal.HandleNeeded();
-    PostMessage(modal.Handle(), TClosingForm::kClose, 0, 0);
-    EXPECT_EQ(modal.ShowModal(), mrOk);
+    TControlGuard alive(field);
+    modal->HandleNeeded();
+    PostMessage(modal->Handle(), GetParam().Message, 0, 0);
+    EXPECT_EQ(modal->ShowModal(), GetParam().Result);
     ProcessEvents();
     TypeToFocus("5");
     EXPECT_EQ(Other->Text(), "5");
-    EXPECT_EQ(field->Text(), "");
+    if (alive.Alive()) {
+        EXPECT_EQ(field->Text(), "");
+        delete modal;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, ModalGoes,
+                         ::testing::Values(ModalEnd{"Closed", TClosingForm::kClose, mrOk},
+                                           // What Release posts: the form goes once its loop turns.
+                                           ModalEnd{"FreedWhileUp", CM_RELEASE, mrCancel}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
