@@ -43,15 +43,27 @@ function(qbx_test name)
     LABELS gtest)
 endfunction()
 
-# qbx_scaled_test(name test filter): the cases of the test executable that the GoogleTest filter
-# names, run once more under a scale factor of 2. Qt reads the factor once, at its start, so the
-# run is a process of its own. Its offscreen screen has twice the pixels of the plain run's (800 x
-# 800), so that the cases see a screen of the same size, as on a monitor of twice the density.
+# qbx_scaled_test(name test filter [factor]): the cases of the test executable that the GoogleTest
+# filter names, run once more under a scale factor (2 unless given). Qt reads the factor once, at its
+# start, so the run is a process of its own. Its offscreen screen has the factor times the pixels of
+# the plain run's (800 x 800), so that the cases see a screen of the same size, as on a monitor of
+# that density.
 function(qbx_scaled_test name test filter)
-  set(screen ${CMAKE_BINARY_DIR}/offscreen-scale2.json)
-  file(WRITE ${screen} "{\"screens\": [{\"name\": \"scaled\", \"x\": 0, \"y\": 0, \"width\": 1600, \"height\": 1600}]}\n")
+  set(factor 2)
+  if(ARGC GREATER 3)
+    set(factor ${ARGV3})
+  endif()
+  # 800 times the factor, which has at most one decimal.
+  if(NOT factor MATCHES "^([0-9]+)\\.?([0-9]?)$")
+    message(FATAL_ERROR "qbx_scaled_test: the factor ${factor} is not a number with at most one decimal")
+  endif()
+  set(whole ${CMAKE_MATCH_1})
+  set(tenths 0${CMAKE_MATCH_2})
+  math(EXPR side "800 * ${whole} + 80 * ${tenths}")
+  set(screen ${CMAKE_BINARY_DIR}/offscreen-scale${factor}.json)
+  file(WRITE ${screen} "{\"screens\": [{\"name\": \"scaled\", \"x\": 0, \"y\": 0, \"width\": ${side}, \"height\": ${side}}]}\n")
   add_test(NAME ${name} COMMAND ${test} --gtest_filter=${filter} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${screen};QT_SCALE_FACTOR=2"
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${screen};QT_SCALE_FACTOR=${factor}"
                        LABELS gtest)
 endfunction()
 
