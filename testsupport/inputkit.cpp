@@ -121,9 +121,8 @@ TWhere Locate(TControl* c, int x, int y) {
 // Sends one mouse event the way the window system does when the window is shown; otherwise to
 // the deepest visible widget of the control under the point. double: the press is the second of a
 // double click, which the toolkit follows with a double-click event (made here when not shown).
-void SendMouse(TControl* c, int x, int y, QEvent::Type type, Qt::MouseButton button, TMods mods,
-               bool doubled = false) {
-    TWhere w = Locate(c, x, y);
+void SendMouseAt(const TWhere& w, QEvent::Type type, Qt::MouseButton button, TMods mods,
+                 bool doubled = false) {
     if (!w.Top)
         return;
     if (type == QEvent::MouseButtonPress)
@@ -149,6 +148,20 @@ void SendMouse(TControl* c, int x, int y, QEvent::Type type, Qt::MouseButton but
                       QPointF(w.Global), button, gHeld, QtMods(mods));
         QApplication::sendEvent(target, &d);
     }
+}
+
+void SendMouse(TControl* c, int x, int y, QEvent::Type type, Qt::MouseButton button, TMods mods,
+               bool doubled = false) {
+    SendMouseAt(Locate(c, x, y), type, button, mods, doubled);
+}
+
+// One event of a click at global, a point of the screen: the user's pointer stays where the press was,
+// whatever moved under it since.
+void SendMouseStill(TControl* c, const QPoint& global, QEvent::Type type, Qt::MouseButton button, TMods mods,
+                    bool doubled = false) {
+    TWhere w = Locate(c, 0, 0);
+    w.Global = global;
+    SendMouseAt(w, type, button, mods, doubled);
 }
 
 } // namespace
@@ -296,15 +309,20 @@ void MouseMove(TControl* c, int x, int y, unsigned held, TMods mods) {
     SendMouse(c, x, y, QEvent::MouseMove, Qt::NoButton, mods);
 }
 void Click(TControl* c, int x, int y, TButton b, TMods mods) {
-    MouseDown(c, x, y, b, mods);
-    MouseUp(c, x, y, b, mods);
+    const QPoint at = Locate(c, x, y).Global;
+    gTimestamp += kClickGap;
+    SendMouseStill(c, at, QEvent::MouseButtonPress, QtButton(b), mods);
+    ++gTimestamp;
+    SendMouseStill(c, at, QEvent::MouseButtonRelease, QtButton(b), mods);
 }
 void DoubleClick(TControl* c, int x, int y, TButton b, TMods mods) {
+    const QPoint at = Locate(c, x, y).Global;
     Click(c, x, y, b, mods);
     // The second press comes within the double-click time: the toolkit makes it a double click.
     ++gTimestamp;
-    SendMouse(c, x, y, QEvent::MouseButtonPress, QtButton(b), mods, true);
-    MouseUp(c, x, y, b, mods);
+    SendMouseStill(c, at, QEvent::MouseButtonPress, QtButton(b), mods, true);
+    ++gTimestamp;
+    SendMouseStill(c, at, QEvent::MouseButtonRelease, QtButton(b), mods);
 }
 void Drag(TControl* c, int fromX, int fromY, int toX, int toY, TButton b, TMods mods) {
     MouseDown(c, fromX, fromY, b, mods);

@@ -70,7 +70,9 @@ enum TButton : unsigned { Left = 1, Right = 2, Middle = 4 };
 // Mouse input at a point of the control's client area (a graphic control's own box). On a shown
 // window the events go to its window as the window system sends them, so the toolkit finds the
 // widget under the point, keeps the pressed widget's grab and makes double clicks; a control
-// that is not shown gets them on its own widget. held: the buttons held during a move.
+// that is not shown gets them on its own widget. held: the buttons held during a move. A click and
+// a double click keep the pointer where the press was: a control that moved under it since (a
+// view the press scrolled) gets the release where the pointer is, as a user's click does.
 void MouseDown(TControl* c, int x, int y, TButton b = Left, TMods mods = None);
 void MouseUp(TControl* c, int x, int y, TButton b = Left, TMods mods = None);
 void MouseMove(TControl* c, int x, int y, unsigned held = 0, TMods mods = None);

@@ -111,6 +111,21 @@ TEST_F(InputKit, ClicksDoubleClicksDragsAndTheWheelReachWindowedAndGraphicContro
                                         "box move 15,20 left", "box move 20,30 left", "panel wheel -120"}));
 }
 
+// The pointer stays where the press was: a panel that moves down by 30 pixels on the press gets the
+// release 30 pixels above where it was pressed, for a click and for both clicks of a double click.
+TEST_F(InputKit, AClickKeepsThePointerWhereThePressWas) {
+    std::vector<int> ups;
+    Panel->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        Panel->SetTop(Panel->Top() + 30);
+    };
+    Panel->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int Y) { ups.push_back(Y); };
+    Click(Panel, 20, 40);
+    EXPECT_EQ(ups, (std::vector<int>{10}));
+    ups.clear();
+    DoubleClick(Panel, 20, 70);
+    EXPECT_EQ(ups, (std::vector<int>{40, 10}));
+}
+
 TEST(InputKitText, KeysMakeTheTextTheDesktopGives) {
     struct Case {
         int key;

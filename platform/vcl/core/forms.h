@@ -71,8 +71,9 @@ public:
     void SetAutoScroll(bool v);
     TControlScrollBar* HorzScrollBar() { return &FHorzScrollBar; }
     TControlScrollBar* VertScrollBar() { return &FVertScrollBar; }
-    // Scrolls as little as it takes to show AControl, a control inside, whole (its top-left part
-    // when it is larger than the view, unless it fills the view already).
+    // Scrolls as little as it takes to show AControl, a control inside, whole. Along a way where it
+    // is larger than the view, the view stays when its near edge shows or it fills the view, and
+    // otherwise brings its near edge to the view's.
     void ScrollInView(TControl* AControl);
 
 protected:
@@ -82,7 +83,7 @@ protected:
     void Dispatch(TMessage& Message) override;
     // What the children under the mouse leave of the wheel scrolls the view.
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
-    // The control that takes the focus comes into view.
+    // The control the keyboard brings the focus to comes into view; a click scrolls nothing.
     void CMFocusChanged(TCMFocusChanged& Message) override;
 
 private:

@@ -48,29 +48,35 @@ QPointer<QWidget> gFocusLeaving;
 // control's own client area must not deliver it a second time.
 QEvent* gKeyPassedOn = nullptr;
 TControl* gCaptureControl = nullptr;
-// The input state an event carries, while its messages are delivered (then Qt's own state).
+// The input state an event carries, while its messages are delivered (then Qt's own state), and
+// for a key the window it was pressed in (none for the mouse): a focus change the key makes there
+// is the keyboard's.
 bool gInputKnown = false;
 Qt::KeyboardModifiers gModifiers;
 Qt::MouseButtons gButtons;
+QPointer<QWidget> gKeyWindow;
 
 class TInputScope {
 public:
-    TInputScope(Qt::KeyboardModifiers m, Qt::MouseButtons b)
-        : FKnown(gInputKnown), FModifiers(gModifiers), FButtons(gButtons) {
+    TInputScope(Qt::KeyboardModifiers m, Qt::MouseButtons b, QWidget* keyWindow = nullptr)
+        : FKnown(gInputKnown), FModifiers(gModifiers), FButtons(gButtons), FKeyWindow(gKeyWindow) {
         gInputKnown = true;
         gModifiers = m;
         gButtons = b;
+        gKeyWindow = keyWindow;
     }
     ~TInputScope() {
         gInputKnown = FKnown;
         gModifiers = FModifiers;
         gButtons = FButtons;
+        gKeyWindow = FKeyWindow;
     }
 
 private:
     bool FKnown;
     Qt::KeyboardModifiers FModifiers;
     Qt::MouseButtons FButtons;
+    QPointer<QWidget> FKeyWindow;
 };
 
 class TPostedMessageEvent : public QEvent {
@@ -192,8 +198,12 @@ bool TranslateMouse(TWinControl* c, QObject* target, QMouseEvent* e, bool forwar
     TInputScope input(e->modifiers(), e->buttons());
     gMouseSeen = true;
     gMousePos = e->globalPosition().toPoint();
-    TPoint screen(gMousePos.x(), gMousePos.y());
     QWidget* w = static_cast<QWidget*>(target);
+    // The point is found on what lay under the pointer when Qt took the event: a control that takes
+    // the focus on a click has it before the press comes here, and whatever that focus moved (a
+    // handler that scrolls) must not move the click onto another cell or row.
+    const QPoint at = w->mapToGlobal(e->position()).toPoint();
+    TPoint screen(at.x(), at.y());
     bool press = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
     // A first button going down starts afresh: a capture left over from a release that went
     // elsewhere (the control was hidden meanwhile) must not steal this press.
@@ -275,7 +285,8 @@ bool TranslateMouse(TWinControl* c, QObject* target, QMouseEvent* e, bool forwar
 }
 
 bool TranslateKey(TWinControl* c, QObject* target, QKeyEvent* e, bool forward) {
-    TInputScope input(e->modifiers(), QGuiApplication::mouseButtons());
+    TInputScope input(e->modifiers(), QGuiApplication::mouseButtons(),
+                      static_cast<QWidget*>(target)->window());
     bool alt = e->modifiers() & Qt::AltModifier;
     bool ctrl = e->modifiers() & Qt::ControlModifier;
     std::string text = Utf8ToCp1251(e->text().toStdString());
@@ -901,6 +912,10 @@ Qt::KeyboardModifiers CurrentModifiers() {
 }
 
 Qt::MouseButtons CurrentButtons() { return gInputKnown ? gButtons : QGuiApplication::mouseButtons(); }
+
+bool KeyMovesFocusIn(TWinControl* c) {
+    return gKeyWindow && c->HandleAllocated() && HandleWidget(c)->window() == gKeyWindow;
+}
 
 // Any thread may post; a window freed meanwhile (or being freed) refuses the message.
 BOOL PostMessage(HWND h, UINT Msg, WPARAM WParam, LPARAM LParam) {

@@ -193,11 +193,31 @@ bool TScrollingWinControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoin
     return true;
 }
 
+// Only the keyboard brings the focused control into view (Windows' own scrolled windows scroll for
+// nothing): a click, or the program moving the focus while it handles one, leaves the view where
+// it is, so that nothing moves from under the mouse.
 void TScrollingWinControl::CMFocusChanged(TCMFocusChanged& Message) {
     TWinControl::CMFocusChanged(Message);
-    if (FAutoScroll && Message.Sender && Message.Sender != this && ContainsControl(Message.Sender))
+    if (FAutoScroll && KeyMovesFocusIn(this) && Message.Sender && Message.Sender != this &&
+        ContainsControl(Message.Sender))
         ScrollInView(Message.Sender);
 }
+
+namespace {
+
+// How far the view moves along one way to show the part [nearEdge, farEdge) of what it scrolls, in
+// the view's coordinates, the view being [0, view): as little as shows it whole when it fits; one
+// larger than the view stays where its near edge shows or it fills the view (a wide list beside a
+// column of labels does not push the labels out), else its near edge comes to the view's.
+int Shift(int nearEdge, int farEdge, int view) {
+    if (farEdge - nearEdge <= view)
+        return nearEdge < 0 ? nearEdge : std::max(0, farEdge - view);
+    if ((nearEdge >= 0 && nearEdge < view) || (nearEdge < 0 && farEdge >= view))
+        return 0;
+    return nearEdge;
+}
+
+} // namespace
 
 void TScrollingWinControl::ScrollInView(TControl* AControl) {
     if (!AControl || AControl == this || !ContainsControl(AControl))
@@ -205,15 +225,8 @@ void TScrollingWinControl::ScrollInView(TControl* AControl) {
     const TPoint at = AControl->Parent()->ClientToScreen(TPoint(AControl->Left(), AControl->Top()));
     const TPoint origin = ClientToScreen(TPoint(0, 0));
     const TRect r = Bounds(at.x - origin.x, at.y - origin.y, AControl->Width(), AControl->Height());
-    // Past the far edge it scrolls until that edge shows, but never past the near one. One larger than
-    // the view that fills it already stays: a click on it does not move it from under the mouse.
-    const auto shift = [](int nearEdge, int farEdge, int view) {
-        if (farEdge - nearEdge > view && nearEdge <= 0 && farEdge >= view)
-            return 0;
-        return nearEdge < 0 ? nearEdge : farEdge > view ? std::min(farEdge - view, nearEdge) : 0;
-    };
-    ScrollTo(FHorzScrollBar.FPosition + shift(r.Left, r.Right, ClientWidth()),
-             FVertScrollBar.FPosition + shift(r.Top, r.Bottom, ClientHeight()));
+    ScrollTo(FHorzScrollBar.FPosition + Shift(r.Left, r.Right, ClientWidth()),
+             FVertScrollBar.FPosition + Shift(r.Top, r.Bottom, ClientHeight()));
 }
 
 // ---- TScrollBox ------------------------------------------------------------------------------------

@@ -273,6 +273,9 @@ bool CharOnLayout(char16_t ch, bool russian, int& key, unsigned& place, bool& sh
 // Keyboard modifiers and mouse buttons: those of the input event being delivered, else Qt's state.
 Qt::KeyboardModifiers CurrentModifiers();
 Qt::MouseButtons CurrentButtons();
+// True while a key the user pressed in c's window is being delivered: a focus change there now is
+// the keyboard's (not the first focus of a window the key opened, nor a click in it).
+bool KeyMovesFocusIn(TWinControl* c);
 QPoint CurrentMousePos();
 
 // Qt key code of a virtual key (0 when none; a keypad key carries Qt::KeypadModifier), and the Qt

@@ -1,6 +1,7 @@
 // Room that a screen does not give: a window asks the window manager for a minimum no larger than
 // the work area of its monitor, and a scroll box shows what its controls need beyond its own size
-// through its bars, the wheel and the focus, as the user moves them.
+// through its bars, the wheel and the keyboard's focus, as the user moves them; a click never moves
+// it, and acts on what was under the pointer when the button went down.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,10 +10,12 @@
 
 #include "extctrls.h"
 #include "forms.h"
+#include "grids.h"
 #include "inputkit.h"
 #include "screenkit.h"
 #include "stdctrls.h"
 #include "sysinfo.h"
+#include "timers.h"
 
 namespace {
 
@@ -213,5 +216,174 @@ TEST_P(ScrollBoxReach, BringsAFarCornerIntoView) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, ScrollBoxReach, ::testing::ValuesIn(kReaches),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A control of each kind that takes the focus on a click, partly out of view past both bars.
+struct ClickedKind {
+    const char* Name;
+    std::function<TWinControl*(ScrollBoxTest&)> Make;
+};
+
+void PrintTo(const ClickedKind& c, std::ostream* os) { *os << c.Name; }
+
+const ClickedKind kClickedKinds[] = {
+    {"Edit", [](ScrollBoxTest& t) { return t.Place<TEdit>(150, 60, 120, 21); }},
+    {"ListBox",
+     [](ScrollBoxTest& t) {
+         auto* l = t.Place<TListBox>(150, 60, 120, 80);
+         for (const char* item : {"one", "two", "three", "four", "five"})
+             l->Items()->Add(item);
+         return l;
+     }},
+    {"Grid", [](ScrollBoxTest& t) { return t.Place<TStringGrid>(150, 60, 120, 80); }},
+    {"Button", [](ScrollBoxTest& t) { return t.Place<::TButton>(150, 60, 120, 50); }},
+    {"CheckBox", [](ScrollBoxTest& t) { return t.Place<TCheckBox>(150, 60, 120, 50); }},
+};
+
+class ScrollBoxClick : public ScrollBoxTest, public ::testing::WithParamInterface<ClickedKind> {};
+
+// The click focuses the control and the view stays: what lay under the pointer stays there.
+TEST_P(ScrollBoxClick, FocusesTheControlWithoutMovingTheView) {
+    TWinControl* c = GetParam().Make(*this);
+    ProcessEvents();
+    ASSERT_FALSE(Whole(c));
+    const TRect before = InBox(c);
+    Click(c, 12, 12);
+    ProcessEvents();
+    EXPECT_TRUE(c->Focused());
+    EXPECT_EQ(Box->HorzScrollBar()->Position(), 0);
+    EXPECT_EQ(Box->VertScrollBar()->Position(), 0);
+    EXPECT_EQ(InBox(c).Left, before.Left);
+    EXPECT_EQ(InBox(c).Top, before.Top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ScrollBoxClick, ::testing::ValuesIn(kClickedKinds),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A button whose click gives the focus to the edit of the far corner: the program moving the focus
+// while it handles a click does not scroll either.
+TEST_F(ScrollBoxTest, FocusMovedByAClickHandlerLeavesTheView) {
+    auto* button = Place<::TButton>(100, 8, 60, 24);
+    button->OnClick = [this](TObject*) { Last->SetFocus(); };
+    ProcessEvents();
+    Click(button, 10, 10);
+    ProcessEvents();
+    EXPECT_TRUE(Last->Focused());
+    EXPECT_EQ(Box->HorzScrollBar()->Position(), 0);
+    EXPECT_EQ(Box->VertScrollBar()->Position(), 0);
+}
+
+// A window that a key opened (Space on a button) runs its own loop while that key is handled: the
+// focus it gives its first control as it opens is not the key's, and a click in its scroll box is
+// still a click; the box stays where it was.
+TEST_F(ScrollBoxTest, AWindowAKeyOpenedKeepsItsViewAsItOpensAndUnderAClick) {
+    auto* opener = Place<::TButton>(100, 8, 60, 24);
+    int shownAt = -1, clickedAt = -1;
+    bool focused = false;
+    opener->OnClick = [&](TObject*) {
+        TForm dialog(nullptr);
+        dialog.SetBounds(40, 40, 200, 120);
+        auto* box = new TScrollBox(&dialog);
+        box->SetParent(&dialog);
+        box->SetAlign(alClient);
+        auto* far = new TEdit(&dialog);
+        far->SetParent(box);
+        far->SetBounds(150, 60, 120, 21);
+        TTimer user(&dialog);
+        user.SetInterval(1);
+        user.OnTimer = [&](TObject*) {
+            if (!ModalWindowHasFocus())
+                return;
+            user.SetEnabled(false);
+            shownAt = box->HorzScrollBar()->Position() + box->VertScrollBar()->Position();
+            Click(far, 10, 10);
+            ProcessEvents();
+            focused = far->Focused();
+            clickedAt = box->HorzScrollBar()->Position() + box->VertScrollBar()->Position();
+            dialog.SetModalResult(mrOk);
+        };
+        dialog.ShowModal();
+    };
+    ProcessEvents();
+    opener->SetFocus();
+    Press(opener, Key::Space);
+    ProcessEvents();
+    ASSERT_EQ(shownAt, 0);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(clickedAt, 0);
+}
+
+// Where a control that Tab reaches (after the low edit) lies, and where the view then shows it.
+struct TabCase {
+    const char* Name;
+    TRect Bounds; // on the panel, the view showing its top-left 200 x 100 less the bars
+    std::function<void(ScrollBoxTest&, TControl*)> Expect;
+};
+
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.Name; }
+
+const TabCase kTabs[] = {
+    // As little as shows it whole: its right edge at the view's.
+    {"NarrowerThanTheViewCutAtTheRight", TRect(150, 40, 230, 61),
+     [](ScrollBoxTest& t, TControl* c) {
+         EXPECT_TRUE(t.Whole(c));
+         EXPECT_EQ(t.InBox(c).Right, t.Box->ClientWidth());
+     }},
+    // Wider than the view with its left edge shown: the view does not go sideways, and what lies left
+    // of it (a column of labels) stays whole.
+    {"WiderThanTheViewItsLeftEdgeShown", TRect(60, 30, 400, 61),
+     [](ScrollBoxTest& t, TControl* c) {
+         EXPECT_EQ(t.Box->HorzScrollBar()->Position(), 0);
+         EXPECT_EQ(t.Box->VertScrollBar()->Position(), 0);
+         EXPECT_TRUE(t.Whole(t.Middle));
+         EXPECT_EQ(t.InBox(c).Left, 60);
+     }},
+    // Taller than the view and below it: its top comes to the view's top.
+    {"TallerThanTheViewBelowIt", TRect(220, 120, 300, 290),
+     [](ScrollBoxTest& t, TControl* c) {
+         EXPECT_EQ(t.InBox(c).Top, 0);
+         EXPECT_EQ(t.Box->VertScrollBar()->Position(), 120);
+     }},
+};
+
+class ScrollBoxTab : public ScrollBoxTest, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(ScrollBoxTab, BringsWhatTabFocusesIntoView) {
+    const TRect b = GetParam().Bounds;
+    auto* target = Place<TListBox>(b.Left, b.Top, b.Width(), b.Height());
+    ProcessEvents();
+    // Focused from code, the low edit leaves the view where it is.
+    Low->SetFocus();
+    ProcessEvents();
+    ASSERT_EQ(Box->VertScrollBar()->Position(), 0);
+    Press(Low, Key::Tab);
+    ProcessEvents();
+    ASSERT_TRUE(target->Focused());
+    GetParam().Expect(*this, target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ScrollBoxTab, ::testing::ValuesIn(kTabs),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A list whose entering scrolls the view down by two rows, as a handler might: the click on its
+// second row acts on that row, as the pointer showed it when the button went down, though the list
+// has moved under the pointer by the time the press arrives.
+TEST_F(ScrollBoxTest, APressActsOnWhatWasUnderThePointer) {
+    auto* list = Place<TListBox>(100, 8, 80, 200);
+    for (const char* item : {"one", "two", "three", "four", "five", "six"})
+        list->Items()->Add(item);
+    const int row = list->ItemHeight();
+    list->OnEnter = [this, row](TObject*) { Box->VertScrollBar()->SetPosition(2 * row); };
+    int pressed = -1;
+    list->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int X, int Y) {
+        pressed = list->ItemAtPos(TPoint(X, Y), true);
+    };
+    ProcessEvents();
+    const TRect second = list->ItemRect(1);
+    Click(list, second.Left + 10, (second.Top + second.Bottom) / 2);
+    ProcessEvents();
+    ASSERT_EQ(Box->VertScrollBar()->Position(), 2 * row);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(list->ItemIndex(), 1);
+}
 
 } // namespace
