@@ -212,7 +212,8 @@ void ExpectNamesAsNow(TMainForm* m) {
         }
     int n = 0;
     for (ELEM* e = m->SignalParamList.Oldest; e; e = e->Newer, ++n)
-        EXPECT_EQ(m->GwListBox2->Items()->Get(n), static_cast<TParamItemP*>(e)->Item->Name) << "offered " << n;
+        EXPECT_EQ(m->GwListBox2->Items()->Get(n), static_cast<TParamItemP*>(e)->Item->Name)
+            << "offered " << n;
     TTreeNodes* nodes = m->gwctObjectList->Items();
     for (int i = 0; i < nodes->Count(); ++i) {
         TTreeNode* node = nodes->Item(i);
