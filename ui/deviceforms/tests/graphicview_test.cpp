@@ -320,16 +320,16 @@ TEST_F(ScheduleByHand, TheFormWidensToShowTheWholeDayOnTheStrips) {
     };
     nothingScrolls();
     const int tableWidth = form->Width();
-    const int tableCentre = form->Left() + tableWidth / 2;
+    const int tableLeft = form->Left();
     ShowGraphic();
     for (TPanel* strip : form->pnChannel)
         EXPECT_LE(strip->Left() + strip->Width(), form->tsViewGraphic->ClientWidth());
     EXPECT_LE(form->btExit->Left() + form->btExit->Width(), form->ClientWidth());
     EXPECT_GT(form->btExit->Left(), tableWidth / 2) << "the bottom row stays right-aligned";
-    // About its centre, kept inside the screen's work area.
+    // About its centre (half the growth on each side), kept inside the screen's work area.
     const TRect area = Screen->WorkAreaRect();
-    const int left =
-        std::max(area.Left, std::min(tableCentre - form->Width() / 2, area.Right - form->Width()));
+    const int left = std::max(
+        area.Left, std::min(tableLeft - (form->Width() - tableWidth) / 2, area.Right - form->Width()));
     EXPECT_EQ(form->Left(), left);
     nothingScrolls();
     ShowTable();
