@@ -43,17 +43,6 @@ answer_dialog() {
   settle
   keys Return
 }
-# Closes the message boxes of plug-in files this bare installation lacks, one after another.
-dismiss_errors() {
-  local e
-  for _ in $(seq 20); do
-    e=$(xdotool search --onlyvisible --name "^Ошибка$" 2>/dev/null | head -1 || true)
-    [ -z "$e" ] && return
-    xdotool windowfocus "$e" key Return
-    settle
-  done
-  fail "message boxes keep coming"
-}
 # The schedule editor in $form, once it is on show.
 schedule_form() {
   shown_window "^Изменить расписание:$" || fail "no schedule editor"

@@ -69,19 +69,8 @@ answer_dialog() {
   settle
   keys Return
 }
-# Closes the message boxes of plug-in files this bare installation lacks, the first checked.
-dismiss_errors() {
-  local e checked=''
-  for _ in $(seq 20); do
-    e=$(xdotool search --onlyvisible --name "^Ошибка$" 2>/dev/null | head -1 || true)
-    [ -z "$e" ] && return
-    [ -n "$checked" ] || { expect_inside "$e" "a message box"; checked=1; }
-    xdotool windowfocus "$e" key Return
-    settle
-  done
-  fail "message boxes keep coming"
-}
-
+# The first message box of the run, checked.
+check_box() { expect_inside "$1" "a message box"; }
 # The schedule editor of the QBX-520, the first object, through its in-place button: inside the
 # screen, and its bottom row reached by scrolling with its bar's arrow: its "Готово" closes it.
 open_schedule() {
@@ -109,7 +98,8 @@ open_indicator() {
   settle
   click_in "$win" 306 260                    # "Настройка индикации": its in-place button …
   click_in "$win" 306 260                    # … pressed
-  shown_window "^Настройка параметров индикатора$" || fail "no indicator editor"
+  shown_window "^Настройка параметров индикатора$" ||
+    fail "no indicator editor; the windows shown: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
   local form=$shown
   settle
   expect_inside "$form" "the indicator editor"
@@ -145,9 +135,9 @@ expect_inside "$win" "the main window"
 menu 12; keys Down Return                    # Файл > Новая База
 answer_dialog "$work/program/station.cdb"
 menu 75; keys Down Right Down Down Down Return # Объекты > Добавить Объект > УО (QBX-520)
-dismiss_errors
+dismiss_errors check_box
 open_schedule
 menu 75; keys Down Right Up Up Up Return     # ... > QBX-570-МЩ3, the submenu's third from the end
-dismiss_errors
+dismiss_errors check_box
 open_indicator
 echo "window manager run passed"

@@ -107,3 +107,24 @@ shown_window() {
   done
   return 1
 }
+
+# Closes the message boxes of plug-in files this bare installation lacks, one after another, until
+# none has shown for a second: a box a busy machine raises after the program went quiet is closed
+# too. A command given is run first with the first box's window.
+dismiss_errors() {
+  local e first=${1:-} none=0
+  for _ in $(seq 200); do
+    e=$(xdotool search --onlyvisible --name "^Ошибка$" 2>/dev/null | head -1 || true)
+    if [ -z "$e" ]; then
+      none=$((none + 1))
+      ((none < 10)) || return 0
+      sleep 0.1
+      continue
+    fi
+    none=0
+    [ -z "$first" ] || { "$first" "$e"; first=''; }
+    xdotool windowfocus "$e" key Return
+    settle
+  done
+  fail "message boxes keep coming"
+}

@@ -9,8 +9,6 @@
 
 namespace {
 
-TParamItem* AsParam(ELEM* e) { return static_cast<TParamItem*>(e); }
-
 bool Listable(const TParamItem* p) {
     return p->ChannelType != 0 && p->ChannelIndex != 0 && (p->BitWidth() == 8 || p->BitWidth() == 16);
 }
@@ -24,7 +22,7 @@ std::string IndicatorChannelText(const TParamItem* p) {
 TParamItem* FindIndicatorParam(ELEMList* channels, uint16_t objectNumber, uint16_t type) {
     const uint8_t index = uint8_t(objectNumber + 49);
     for (ELEM* e = channels ? channels->Oldest : nullptr; e; e = e->Newer) {
-        TParamItem* p = AsParam(e);
+        TParamItem* p = static_cast<TParamItem*>(e);
         if (p->ChannelType == type && p->ChannelIndex == index && p->ValueBytes() >= kIndicatorBytes)
             return p;
     }
@@ -47,7 +45,7 @@ bool TIndicatorSettings::Load(ELEMList* channels, uint16_t objectNumber) {
         if (type == 0 || index == 0)
             continue;
         for (ELEM* e = channels->Oldest; e; e = e->Newer) {
-            TParamItem* p = AsParam(e);
+            TParamItem* p = static_cast<TParamItem*>(e);
             if (p->ChannelType == type && p->ChannelIndex == index) {
                 TIndP f{formats->Value[b], uint16_t(formats->Value[b + 1] | formats->Value[b + 2] << 8)};
                 Selected.push_back({IndicatorChannelText(p), f});
@@ -56,7 +54,7 @@ bool TIndicatorSettings::Load(ELEMList* channels, uint16_t objectNumber) {
         }
     }
     for (ELEM* e = channels->Oldest; e; e = e->Newer) {
-        TParamItem* p = AsParam(e);
+        TParamItem* p = static_cast<TParamItem*>(e);
         std::string text = IndicatorChannelText(p);
         if (Listable(p) &&
             std::none_of(Selected.begin(), Selected.end(), [&](auto& l) { return l.Text == text; }))
@@ -93,8 +91,8 @@ bool TIndicatorSettings::Move(int line, int delta) {
 
 TParamItem* TIndicatorSettings::Find(const std::string& text) const {
     for (ELEM* e = channels_ ? channels_->Oldest : nullptr; e; e = e->Newer)
-        if (IndicatorChannelText(AsParam(e)) == text)
-            return AsParam(e);
+        if (IndicatorChannelText(static_cast<TParamItem*>(e)) == text)
+            return static_cast<TParamItem*>(e);
     return nullptr;
 }
 

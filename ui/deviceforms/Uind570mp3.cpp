@@ -14,13 +14,6 @@ TfrmInd570mp3* frmInd570mp3 = nullptr;
 
 namespace {
 
-template <class T> T* Make(TWinControl* parent, int l, int t, int w, int h) {
-    auto* c = new T(parent);
-    c->SetParent(parent);
-    c->SetBounds(l, t, w, h);
-    return c;
-}
-
 const char* const kParamsMissing = "Нет параметров индикации (1084, 1085): настройки не будут записаны.";
 // The digits are one byte, the divisor two: a number past them is refused, never cut to its low bits.
 struct TField {

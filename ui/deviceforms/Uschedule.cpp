@@ -20,13 +20,6 @@ TfrmSchedule* frmSchedule = nullptr;
 
 namespace {
 
-template <class T> T* Make(TWinControl* parent, int l, int t, int w, int h) {
-    auto* c = new T(parent);
-    c->SetParent(parent);
-    c->SetBounds(l, t, w, h);
-    return c;
-}
-
 TGwButton* MakeButton(TWinControl* parent, int l, int t, int w, const char* caption) {
     auto* b = Make<TGwButton>(parent, l, t, w, 25);
     b->SetCaption(caption);

@@ -6,6 +6,14 @@
 
 class TPanel;
 
+// A control of type T made on parent at (l, t), w × h: how the device forms lay out their controls.
+template <class T> T* Make(TWinControl* parent, int l, int t, int w, int h) {
+    auto* c = new T(parent);
+    c->SetParent(parent);
+    c->SetBounds(l, t, w, h);
+    return c;
+}
+
 class TWorkAreaForm : public TForm {
 public:
     // The form at width × height, its content panel never smaller than its client at that size.

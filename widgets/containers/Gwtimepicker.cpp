@@ -10,7 +10,6 @@
 #include "winapi.h"
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 TPoint OnFace(TPoint Centre, double R, double A) {
     return TPoint(Centre.x + int(std::lround(R * std::cos(A))), Centre.y + int(std::lround(R * std::sin(A))));
@@ -19,7 +18,8 @@ TPoint OnFace(TPoint Centre, double R, double A) {
 // A hand as a filled three-point polygon from the centre out to Length at angle A.
 void DrawHand(TCanvas* C, TPoint Centre, double Length, double A, int HalfWidth) {
     TPoint tip = OnFace(Centre, Length, A);
-    TPoint l = OnFace(Centre, HalfWidth, A - Pi / 2), r = OnFace(Centre, HalfWidth, A + Pi / 2);
+    TPoint l = OnFace(Centre, HalfWidth, A - std::numbers::pi / 2),
+           r = OnFace(Centre, HalfWidth, A + std::numbers::pi / 2);
     C->Polygon(std::vector<TPoint>{l, tip, r});
 }
 } // namespace
@@ -379,7 +379,7 @@ void TGwTimePicker::DrawClock(TCanvas* C) {
     C->Ellipse(FClockRect);
     double R = FRadius;
     for (int m = 0; m < 60; ++m) {
-        double a = m * Pi / 30 - Pi / 2;
+        double a = m * std::numbers::pi / 30 - std::numbers::pi / 2;
         bool hour = m % 5 == 0;
         C->Pen()->SetColor(
             colors.Get(hour ? TGwClockFaceColors::HourTicks : TGwClockFaceColors::MinuteTicks));
@@ -391,7 +391,7 @@ void TGwTimePicker::DrawClock(TCanvas* C) {
     C->Font()->SetColor(colors.Get(TGwClockFaceColors::Numbers));
     C->SetTextAlign(TA_CENTER | TA_BASELINE);
     for (int n = 0; n < 12; ++n) {
-        TPoint p = OnFace(FCenter, R * 0.7, n * Pi / 6 - Pi / 2);
+        TPoint p = OnFace(FCenter, R * 0.7, n * std::numbers::pi / 6 - std::numbers::pi / 2);
         C->TextOut(p.x, p.y + FH0 / 3, IntToStr(n == 0 ? 12 : n));
     }
     C->SetTextAlign(TA_LEFT | TA_TOP);
@@ -400,8 +400,9 @@ void TGwTimePicker::DrawClock(TCanvas* C) {
     C->Pen()->SetColor(colors.Get(TGwClockFaceColors::Hands));
     C->Brush()->SetColor(colors.Get(TGwClockFaceColors::Hands));
     C->Brush()->SetStyle(bsSolid);
-    DrawHand(C, FCenter, R * 0.5, (h % 12) * Pi / 6 + m * Pi / 360 - Pi / 2, 3);
-    DrawHand(C, FCenter, R * 0.8, m * Pi / 30 - Pi / 2, 2);
+    DrawHand(C, FCenter, R * 0.5,
+             (h % 12) * std::numbers::pi / 6 + m * std::numbers::pi / 360 - std::numbers::pi / 2, 3);
+    DrawHand(C, FCenter, R * 0.8, m * std::numbers::pi / 30 - std::numbers::pi / 2, 2);
 }
 
 void TGwTimePicker::Paint() {

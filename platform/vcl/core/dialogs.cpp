@@ -23,8 +23,6 @@
 
 namespace {
 
-QString ToQt(const std::string& s) { return QString::fromStdString(Cp1251ToUtf8(s)); }
-
 QWidget* ActiveWindowWidget() {
     TCustomForm* f = Screen ? Screen->ActiveForm() : nullptr;
     return f && f->HandleAllocated() ? HandleWidget(f) : nullptr;
@@ -157,7 +155,7 @@ private:
             return QLocale().formattedDataSize(Size, 2, QLocale::DataSizeTraditionalFormat);
         const qint64 last = Size % 10, lastTwo = Size % 100;
         const char* noun = last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? "байта" : "байт";
-        return QLocale().toString(Size) + QLatin1Char(' ') + ToQt(noun);
+        return QLocale().toString(Size) + QLatin1Char(' ') + ToQString(noun);
     }
 };
 
@@ -199,10 +197,11 @@ public:
     int MessageBox(const std::string& Text, const std::string& Caption, UINT Flags) override {
         TApplication::QtApp();
         TBoxOwner owner;
-        QMessageBox box(IconOf(Flags), ToQt(Caption), ToQt(Text), QMessageBox::NoButton, owner.Window());
+        QMessageBox box(IconOf(Flags), ToQString(Caption), ToQString(Text), QMessageBox::NoButton,
+                        owner.Window());
         auto buttons = ButtonsOf(Flags);
         for (auto& b : buttons)
-            box.addButton(b.Qt)->setText(ToQt(b.Caption));
+            box.addButton(b.Qt)->setText(ToQString(b.Caption));
         size_t def = (Flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
         box.setDefaultButton(buttons[def].Qt);
         auto chosen = QMessageBox::StandardButton(box.exec());
@@ -222,7 +221,7 @@ public:
                                                    QMessageBox::Information, QMessageBox::Question,
                                                    QMessageBox::NoIcon};
         TBoxOwner owner;
-        QMessageBox box(kIcons[Type], ToQt(kDlgCaptions[Type]), ToQt(Msg), QMessageBox::NoButton,
+        QMessageBox box(kIcons[Type], ToQString(kDlgCaptions[Type]), ToQString(Msg), QMessageBox::NoButton,
                         owner.Window());
         for (const auto& b : kDlgButtons)
             if (Buttons.Contains(b.Btn))
@@ -256,11 +255,11 @@ public:
     bool FileDialog(TFileDialogRequest& Request, std::vector<std::string>& Files) override {
         TApplication::QtApp();
         TBoxOwner owner;
-        QFileDialog dlg(owner.Window(), ToQt(Request.Title), ToQt(Request.InitialDir));
+        QFileDialog dlg(owner.Window(), ToQString(Request.Title), ToQString(Request.InitialDir));
         SpeakRussian(dlg);
         QStringList filters;
         for (const std::string& f : FilterToQtFilters(Request.Filter))
-            filters << ToQt(f);
+            filters << ToQString(f);
         if (!filters.isEmpty()) {
             dlg.setNameFilters(filters);
             int i = Request.FilterIndex - 1;
@@ -279,9 +278,9 @@ public:
                                                                          : QFileDialog::AnyFile);
         }
         if (!Request.DefaultExt.empty())
-            dlg.setDefaultSuffix(ToQt(Request.DefaultExt));
+            dlg.setDefaultSuffix(ToQString(Request.DefaultExt));
         if (!Request.FileName.empty())
-            dlg.selectFile(ToQt(Request.FileName));
+            dlg.selectFile(ToQString(Request.FileName));
         if (dlg.exec() != QDialog::Accepted)
             return false;
         // A name Windows-1251 cannot hold would open or create another file: refuse it by name.

@@ -19,11 +19,10 @@
 #include "core_qt.h"
 #include "cp1251.h"
 #include "forms.h"
+#include "graphics_qt.h"
 #include "handle.h"
 
 namespace {
-
-QString ToQt(const std::string& s) { return QString::fromStdString(Cp1251ToUtf8(s)); }
 
 // A menu bar makes its overflow button at once and asks the style for the button's arrow; the style
 // reads that picture through Qt's image reader, which first loads every image-format plugin: about
@@ -167,7 +166,7 @@ void TMenuItem::SetShortCut(TShortCut v) {
 void TMenuItem::Sync() {
     FAction->setSeparator(IsLine());
     // A separator with text is a titled section to Qt's styles, which draw the text before the rule.
-    FAction->setText(IsLine() ? QString() : ToQt(FCaption));
+    FAction->setText(IsLine() ? QString() : ToQString(FCaption));
     FAction->setCheckable(FChecked || FRadioItem || FAutoCheck);
     FAction->setChecked(FChecked);
     FAction->setEnabled(FEnabled);

@@ -38,11 +38,7 @@ QColor Q(TColor c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-QColor QRef(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 TColor FromQ(QRgb c) { return TColor(RGB(qRed(c), qGreen(c), qBlue(c))); }
-
-QRect QR(int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); }
 
 // Normalises a box so that Left <= Right and Top <= Bottom, as GDI does for figures.
 void Order(int& x1, int& y1, int& x2, int& y2) {

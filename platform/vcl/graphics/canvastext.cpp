@@ -17,10 +17,6 @@
 
 namespace {
 
-QColor QRef(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-QRect QR(int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); }
-
 // Shaping a string costs more than drawing its glyphs, and a window draws the same words again and
 // again: the glyphs of the strings drawn lately are kept per font, with the baseline at 0, shaped as
 // drawText shapes them (one line, no wrapping, the painter's device and direction).

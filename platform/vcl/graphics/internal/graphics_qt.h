@@ -22,6 +22,10 @@ QString ToQString(const std::string& s);
 std::string FromQString(const QString& s);
 // A colour (system colours resolved) as Qt paints it.
 QColor ToQColor(TColor c);
+// A GDI colour reference as Qt paints it.
+inline QColor QRef(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+// A GDI box (right and bottom outside) as a Qt rectangle.
+inline QRect QR(int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); }
 
 // What Windows reports of a face: the TrueType, pitch and family bits of tmPitchAndFamily (the
 // classic faces from a table, others from the installed font) and the character set.
