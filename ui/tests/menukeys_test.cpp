@@ -15,27 +15,13 @@ namespace {
 
 using namespace inputkit;
 
-// Counts the message boxes; none is expected.
-struct CountedBoxes : TDialogService {
-    int Boxes = 0;
-    int MessageBox(const std::string&, const std::string&, UINT) override {
-        ++Boxes;
-        return IDOK;
-    }
-    int MessageDlg(const std::string&, TMsgDlgType, TMsgDlgButtons) override {
-        ++Boxes;
-        return mrOk;
-    }
-    bool FileDialog(TFileDialogRequest&, std::vector<std::string>&) override { return false; }
-};
-
 struct TWayIn {
     const char* Name;
     int Key; // pressed and released alone
 };
 void PrintTo(const TWayIn& w, std::ostream* os) { *os << w.Name; }
 
-class MainMenuKeys : public TMainWindowTest<CountedBoxes>, public ::testing::WithParamInterface<TWayIn> {
+class MainMenuKeys : public TMainWindowTest<TAnsweredBoxes>, public ::testing::WithParamInterface<TWayIn> {
 protected:
     void SetUp() override {
         TMainWindowTest::SetUp();
@@ -93,7 +79,7 @@ TEST_P(MainMenuKeys, SelectsFileThenTheArrowsReachAViewItemThatEnterRuns) {
     EXPECT_EQ(Shows(), "");
     EXPECT_TRUE(m->mmView4->Checked());
     EXPECT_EQ(m->pcMain->ActivePage(), m->tsProgramm);
-    EXPECT_EQ(dialogs.Boxes, 0);
+    EXPECT_TRUE(dialogs.Shown.empty());
 
     // The keys are the editor's again.
     EXPECT_TRUE(Memo()->Focused());
@@ -111,7 +97,7 @@ TEST_P(MainMenuKeys, EscapeLeavesTheBarAndTheEditorTypesAgain) {
     EXPECT_TRUE(Memo()->Focused());
     TypeToFocus("x");
     EXPECT_NE(Text(), text);
-    EXPECT_EQ(dialogs.Boxes, 0);
+    EXPECT_TRUE(dialogs.Shown.empty());
 }
 
 const TWayIn kWaysIn[] = {{"F10", Key::F(10)}, {"LoneAlt", Key::Alt}};

@@ -23,15 +23,7 @@
 
 namespace {
 
-// Every message shown is counted; none is expected here.
-struct MessageCount : TDialogService {
-    int Shown = 0;
-    int MessageBox(const std::string&, const std::string&, UINT) override { return ++Shown, IDOK; }
-    int MessageDlg(const std::string&, TMsgDlgType, TMsgDlgButtons) override { return ++Shown, mrYes; }
-    bool FileDialog(TFileDialogRequest&, std::vector<std::string>&) override { return false; }
-};
-
-using SmallestWindow = TMainWindowTest<MessageCount>;
+using SmallestWindow = TMainWindowTest<TAnsweredBoxes>;
 
 std::string Corners(const TRect& r) {
     return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
@@ -101,7 +93,7 @@ TEST_F(SmallestWindow, EveryControlOfEveryPageShowsWholeInANarrowWindow) {
     };
     walk(m);
     EXPECT_GT(pages, m->pcMain->GetPageCount()) << "the pages inside pages were not reached";
-    EXPECT_EQ(dialogs.Shown, 0);
+    EXPECT_TRUE(dialogs.Shown.empty());
 }
 
 // Made smallest and dragged back to its first size, the window shows the load page as it did at first:
@@ -281,7 +273,7 @@ TEST_P(SmallScreenWindow, EveryControlOfEveryPageCanBeReachedOnASmallScreen) {
     int pages = 0;
     ExpectReachable(m, pages);
     EXPECT_GT(pages, m->pcMain->GetPageCount()) << "the pages inside pages were not reached";
-    EXPECT_EQ(dialogs.Shown, 0);
+    EXPECT_TRUE(dialogs.Shown.empty());
 }
 
 // Every window of the program that the user can size, shown on such a screen and dragged as small
@@ -329,7 +321,7 @@ TEST_P(SmallScreenWindow, EveryWindowOpensInsideTheWorkAreaOfASmallScreen) {
         ++forms;
     }
     EXPECT_GE(forms, 4);
-    EXPECT_EQ(dialogs.Shown, 0);
+    EXPECT_TRUE(dialogs.Shown.empty());
 }
 
 // The program's dialogs on such a screen, each opened as the program opens it, at scale 1 and (a run
@@ -354,7 +346,7 @@ TEST_P(SmallScreenWindow, EveryControlOfTheDialogsCanBeReachedOnASmallScreen) {
     ASSERT_NE(schedule, nullptr);
     ASSERT_NE(indicator, nullptr);
     // The objects' subprograms are not in the test's plug-in folder: the menu said so.
-    const int shown = dialogs.Shown;
+    const size_t shown = dialogs.Shown.size();
     const auto tickGraphicView = [this] {
         TControl* box = frmSchedule->GwCheckBox1;
         ASSERT_TRUE(ScrollIntoView(box, [box] { return ScreenBounds(box); }));
@@ -411,7 +403,7 @@ TEST_P(SmallScreenWindow, EveryControlOfTheDialogsCanBeReachedOnASmallScreen) {
         EXPECT_TRUE(walked);
         EXPECT_FALSE(d.Form->Visible());
     }
-    EXPECT_EQ(dialogs.Shown, shown);
+    EXPECT_EQ(dialogs.Shown.size(), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SmallScreenWindow, ::testing::ValuesIn(kSmallScreens),

@@ -25,20 +25,6 @@ namespace {
 
 using namespace inputkit;
 
-// Every box the program shows, answered at once.
-struct CountingBoxes : TDialogService {
-    std::vector<std::string> Shown;
-    int MessageBox(const std::string& Text, const std::string&, UINT) override {
-        Shown.push_back(Text);
-        return IDOK;
-    }
-    int MessageDlg(const std::string& Msg, TMsgDlgType, TMsgDlgButtons) override {
-        Shown.push_back(Msg);
-        return mrYes;
-    }
-    bool FileDialog(TFileDialogRequest&, std::vector<std::string>&) override { return false; }
-};
-
 // The "Значение" row of the channel's grid.
 constexpr int kValueRow = 4;
 
@@ -100,7 +86,7 @@ void ClickBelowTheLastLine(TCustomListBox* list) {
     ProcessEvents();
 }
 
-class ObjectListTest : public TMainWindowTest<CountingBoxes> {
+class ObjectListTest : public TMainWindowTest<TAnsweredBoxes> {
 protected:
     // The object of the type, added by its item of the add-object menu, its line clicked.
     void AddAndShow(int code) {

@@ -31,15 +31,6 @@ namespace {
 
 using namespace inputkit;
 
-// Every message shown is counted and answered at once (the objects' subprograms are not in the
-// test's plug-in folder: adding an object says so).
-struct MessageCount : TDialogService {
-    int Shown = 0;
-    int MessageBox(const std::string&, const std::string&, UINT) override { return ++Shown, IDOK; }
-    int MessageDlg(const std::string&, TMsgDlgType, TMsgDlgButtons) override { return ++Shown, mrYes; }
-    bool FileDialog(TFileDialogRequest&, std::vector<std::string>&) override { return false; }
-};
-
 // A 1024 x 768 screen at scale 1.5, as the program sees it, under a task bar of 48 pixels.
 const TRect kMonitor(0, 0, 682, 512);
 const TRect kWork(0, 0, 682, 480);
@@ -105,7 +96,7 @@ bool TakesAPlainClick(TControl* c) {
            c->Enabled();
 }
 
-class SmallScreenViews : public TMainWindowTest<MessageCount> {
+class SmallScreenViews : public TMainWindowTest<TAnsweredBoxes> {
 protected:
     void SetUp() override {
         SetMonitorLayout({{kMonitor, kWork}});
@@ -229,7 +220,7 @@ TEST_F(SmallScreenViews, ClicksOnAnObjectAndOnItsScheduleActWhereTheyLandOnASmal
     ASSERT_TRUE(page->VertScrollBar()->IsScrollBarVisible());
     ASSERT_FALSE(Seen(m->gwlbObjectList) == ScreenBounds(m->gwlbObjectList));
     const std::vector<std::string> before = Places(m);
-    dialogs.Shown = 0;
+    dialogs.Shown.clear();
 
     ClickLine(m->gwlbObjectList, LineOf(schedule));
     ProcessEvents();
@@ -247,7 +238,7 @@ TEST_F(SmallScreenViews, ClicksOnAnObjectAndOnItsScheduleActWhereTheyLandOnASmal
     EXPECT_EQ(page->HorzScrollBar()->Position(), 0);
     EXPECT_EQ(page->VertScrollBar()->Position(), 0);
     ExpectTheScheduleButtonOpensTheForm(grid);
-    EXPECT_EQ(dialogs.Shown, 0);
+    EXPECT_TRUE(dialogs.Shown.empty());
 }
 
 // Every page of the main window that scrolls on this screen, each chosen by a click on its tab: a
@@ -256,7 +247,7 @@ TEST_F(SmallScreenViews, ClicksOnAnObjectAndOnItsScheduleActWhereTheyLandOnASmal
 TEST_F(SmallScreenViews, EveryPageStaysUnderAClickAndFollowsTabOnASmallScreen) {
     Add(4);
     Add(43);
-    dialogs.Shown = 0;
+    dialogs.Shown.clear();
     int partly = 0, pages = 0;
     for (int p = 0; p < m->pcMain->GetPageCount(); ++p) {
         TGwTabSheet* sheet = m->pcMain->GetPage(p);

@@ -27,28 +27,7 @@ namespace {
 
 using namespace inputkit;
 
-// Message boxes answered OK and kept; a file dialog takes the next queued name (none cancels).
-struct RecordingDialogs : TDialogService {
-    std::vector<std::string> Shown;
-    std::deque<std::string> Files;
-    int MessageBox(const std::string& Text, const std::string&, UINT) override {
-        Shown.push_back(Text);
-        return IDOK;
-    }
-    int MessageDlg(const std::string& Msg, TMsgDlgType, TMsgDlgButtons) override {
-        Shown.push_back(Msg);
-        return mrYes;
-    }
-    bool FileDialog(TFileDialogRequest&, std::vector<std::string>& files) override {
-        if (Files.empty())
-            return false;
-        files = {Files.front()};
-        Files.pop_front();
-        return true;
-    }
-};
-
-class SubprogramPage : public TMainWindowTest<RecordingDialogs> {
+class SubprogramPage : public TMainWindowTest<TAnsweredBoxes> {
 protected:
     void SetUp() override {
         TMainWindowTest::SetUp();
@@ -202,7 +181,7 @@ struct TPendingCase {
 void PrintTo(const TPendingCase& c, std::ostream* os) { *os << c.name; }
 
 // The main window at its usual size, driven through its page tabs, subprogram tabs and menus.
-class SubprogramWindow : public TMainWindowTest<RecordingDialogs> {
+class SubprogramWindow : public TMainWindowTest<TAnsweredBoxes> {
 protected:
     std::string Text() {
         std::string out;
