@@ -561,6 +561,8 @@ void TMainForm::pcMainPageChange(TObject* Sender) {
         ShowSelectedSubprogram();
     } else if (pcMain->ActivePage() == tsParamControl) {
         gwneParamTypeChange(Sender);
+        // The Express page binds and unbinds: the channels offered are the object's now.
+        GwListBox1Click(Sender);
     }
 }
 

@@ -271,8 +271,8 @@ int FirstTypeOfferingChannels() {
     return 0;
 }
 
-// The channel page's object list, clicked on its selected line after a channel of the object was
-// bound on the Express page: the channels offered are what the object offers now.
+// The channel page, shown again after a channel of the object was bound on the Express page, and its
+// object list clicked on its selected line: the channels offered are what the object offers now.
 TEST_F(ObjectListTest, AClickOnTheChannelPagesSelectedLineListsWhatTheObjectOffersNow) {
     AddAndShow(FirstTypeOfferingChannels());
     ShowPageOf(m->GwListBox2);
@@ -283,11 +283,13 @@ TEST_F(ObjectListTest, AClickOnTheChannelPagesSelectedLineListsWhatTheObjectOffe
     Press(m->gwctObjectList, Key::Space);
     ASSERT_NE(bound->ChannelType, 0) << "the Express page bound nothing";
     ShowPageOf(m->GwListBox2);
-    ASSERT_EQ(m->GwListBox1->ItemIndex(), 0);
-    ClickLineOf(m->GwListBox1, 0);
     std::vector<std::string> names;
     for (TParamItem* p : Offered(object))
         names.push_back(p->Name);
+    // The page shown lists them at once, and a click on the line lists them again.
+    EXPECT_EQ(Lines(m->GwListBox2), names);
+    ASSERT_EQ(m->GwListBox1->ItemIndex(), 0);
+    ClickLineOf(m->GwListBox1, 0);
     EXPECT_EQ(Lines(m->GwListBox2), names);
     EXPECT_TRUE(dialogs.Shown.empty());
 }
