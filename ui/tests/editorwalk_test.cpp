@@ -32,6 +32,7 @@
 #include "Ueditorkit.h"
 #include "Uprogram.h"
 #include "actions.h"
+#include "answered_boxes.h"
 #include "cp1251.h"
 #include "deviceengine.h"
 #include "dialogs.h"
@@ -48,20 +49,6 @@
 namespace {
 
 using End = testsupport::EditorHost::End;
-
-// Every box the program shows, of either kind.
-struct CountingDialogs : TDialogService {
-    std::vector<std::string> Shown;
-    int MessageBox(const std::string& text, const std::string&, UINT) override {
-        Shown.push_back(text);
-        return IDOK;
-    }
-    int MessageDlg(const std::string& text, TMsgDlgType, TMsgDlgButtons) override {
-        Shown.push_back(text);
-        return mrYes;
-    }
-    bool FileDialog(TFileDialogRequest&, std::vector<std::string>&) override { return false; }
-};
 
 // What the kit was last asked to build: the walk types only into the typed kinds.
 struct BuiltEditor {
@@ -863,7 +850,7 @@ protected:
 
     testsupport::TempFolder fFolder{"qbx-walk-"};
     std::unique_ptr<testsupport::PluginFolderScope> fPlugins;
-    CountingDialogs fDialogs;
+    TAnsweredBoxes fDialogs;
     TDialogService* fOldDialogs = nullptr;
     std::unique_ptr<testsupport::EditorHost> fHost;
     std::unique_ptr<configmanager> cm;
