@@ -12,6 +12,7 @@
 
 #include "Devicetypes.h"
 #include "Umain.h"
+#include "Uprogram.h"
 #include "actions.h"
 #include "answered_boxes.h"
 #include "dialogs.h"

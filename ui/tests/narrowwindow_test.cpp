@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "Configmanager.h"
 #include "Gwradchk.h"
 #include "Gwtabpages.h"
 #include "Qbx520object.h"

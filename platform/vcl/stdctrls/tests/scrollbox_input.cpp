@@ -16,6 +16,7 @@
 #include "stdctrls.h"
 #include "sysinfo.h"
 #include "timers.h"
+#include "winapi.h"
 
 namespace {
 
