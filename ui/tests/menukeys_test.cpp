@@ -10,6 +10,7 @@
 #include "inputkit.h"
 #include "mainwindow_fixture.h"
 #include "screenkit.h"
+#include "subprogram_editor.h"
 
 namespace {
 
@@ -26,21 +27,10 @@ protected:
     void SetUp() override {
         TMainWindowTest::SetUp();
         ShowAtDefaultSize();
-        m->Config->CreateSubprogram("poll");
-        m->RefreshAllViews(m);
-        m->pcMain->SetActivePage(m->tsProgramm);
-        m->tcProgramm->SetTabIndex(0);
-        ProcessEvents();
-        Memo()->SetFocus();
-        ProcessEvents();
+        ShowNewSubprogram(m);
     }
     TMPSyntaxMemo* Memo() { return m->MPSyntaxMemo1; }
-    std::string Text() {
-        std::string out;
-        for (int i = 0; i < Memo()->Lines()->Count(); ++i)
-            out += (i ? "|" : "") + Memo()->Lines()->Get(i);
-        return out;
-    }
+    std::string Text() { return EditorText(m); }
     void Press(int key, int times = 1) {
         for (int i = 0; i < times; ++i)
             PressToFocus(key);

@@ -43,27 +43,24 @@ std::vector<std::string> AsListed(std::vector<std::string> rows) {
         rows.push_back(" = ");
     return rows;
 }
-std::vector<std::string> PropertiesOf(TObjectItem* o) {
-    TStringList names;
-    o->GetPropertyNames(&names);
+// An object's rows of one grid, "name = text", from its names and texts.
+std::vector<std::string> RowsOf(TObjectItem* o, void (TObjectItem::*names)(TStrings*),
+                                void (TObjectItem::*textOf)(int, std::string&)) {
+    TStringList list;
+    (o->*names)(&list);
     std::vector<std::string> rows;
-    for (int r = 0; r < names.Count(); ++r) {
+    for (int r = 0; r < list.Count(); ++r) {
         std::string text;
-        o->GetPropertyText(r, text);
-        rows.push_back(names[r] + " = " + text);
+        (o->*textOf)(r, text);
+        rows.push_back(list[r] + " = " + text);
     }
     return rows;
 }
+std::vector<std::string> PropertiesOf(TObjectItem* o) {
+    return RowsOf(o, &TObjectItem::GetPropertyNames, &TObjectItem::GetPropertyText);
+}
 std::vector<std::string> CommandsOf(TObjectItem* o) {
-    TStringList names;
-    o->GetPollCommandNames(&names);
-    std::vector<std::string> rows;
-    for (int r = 0; r < names.Count(); ++r) {
-        std::string text;
-        o->GetCommandModeText(r, text);
-        rows.push_back(names[r] + " = " + text);
-    }
-    return rows;
+    return RowsOf(o, &TObjectItem::GetPollCommandNames, &TObjectItem::GetCommandModeText);
 }
 
 std::vector<std::string> Lines(TCustomListBox* list) {

@@ -20,6 +20,7 @@
 #include "inputkit.h"
 #include "mainwindow_fixture.h"
 #include "screenkit.h"
+#include "subprogram_editor.h"
 #include "tempfolder.h"
 #include "timers.h"
 
@@ -32,21 +33,10 @@ protected:
     void SetUp() override {
         TMainWindowTest::SetUp();
         m->Show();
-        action = m->Config->CreateSubprogram("poll");
-        m->RefreshAllViews(m);
-        m->pcMain->SetActivePage(m->tsProgramm);
-        m->tcProgramm->SetTabIndex(0);
-        ProcessEvents();
-        Memo()->SetFocus();
-        ProcessEvents();
+        action = ShowNewSubprogram(m);
     }
     TMPSyntaxMemo* Memo() { return m->MPSyntaxMemo1; }
-    std::string Text() {
-        std::string out;
-        for (int i = 0; i < Memo()->Lines()->Count(); ++i)
-            out += (i ? "|" : "") + Memo()->Lines()->Get(i);
-        return out;
-    }
+    std::string Text() { return EditorText(m); }
 
     T_Action* action = nullptr;
 };
