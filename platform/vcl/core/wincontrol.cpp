@@ -107,13 +107,7 @@ void TWinControl::CreateWnd() {
         parentWidget = parentWidget->window();
     FHandle = new TWidgetHandle(this, parentWidget);
     if (popup) {
-        Qt::WindowFlags flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
-        // A popup the mouse passes through (a hint over the item it names): the window system must not
-        // take the pointer into it either, or the window beneath hears the mouse leave and a click
-        // lands on the popup instead.
-        if (p.ExStyle & WS_EX_TRANSPARENT)
-            flags |= Qt::WindowTransparentForInput;
-        FHandle->setWindowFlags(flags);
+        FHandle->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
         FHandle->setAttribute(Qt::WA_ShowWithoutActivating);
     }
     // A window made after its later siblings' goes under them: the stacking follows the controls'
