@@ -12,6 +12,8 @@
 using TGwIndexChangingEvent = std::function<void(TObject* Sender, int NewIndex, bool& AllowChange)>;
 using TStateChangeEvent = std::function<void(TObject* Sender, int Index, TCheckBoxState NewState)>;
 
+template <class Base> class TGwGroupItem;
+
 // What the two groups share: the items, their layout in columns and the settings pushed into them.
 class TGwCustomItemGroup : public TGwCustomGroupBox {
 public:
@@ -57,18 +59,27 @@ public:
     TGwCustomGlyphButton* Item(int Index) const { return FButtons.at(std::size_t(Index)); }
     bool ItemEnabled(int Index) const { return Item(Index)->Enabled(); }
     void SetItemEnabled(int Index, bool Value) { Item(Index)->SetEnabled(Value); }
+    // Items ask it before they take the mouse, Space or Backspace.
     virtual bool CanModify() { return true; }
+    // What a form stores: ItemFont only once it was set on its own.
+    bool IsItemFontStored() const { return FItemFontSet; }
     void Arrange();
+    // The controller's frame colour goes to the items' frames, its disabled colour to their interiors.
+    void CustomFramingChanged() override;
 
 protected:
     virtual TGwCustomGlyphButton* CreateItem() = 0;
     virtual void ItemsChange();
     void UpdateItems();
+    void KeyPress(char& Key) override;
     void CMEnabledChanged(TMessage& Message) override;
+    void CMFontChanged(TMessage& Message) override;
     void WMSize(TWMSize& Message) override;
     bool Reading = false;
 
 private:
+    // The items hand their keys on to the group.
+    template <class Base> friend class TGwGroupItem;
     template <class T> void Change(T& Field, T Value) {
         if (Field == Value)
             return;
@@ -76,9 +87,11 @@ private:
         Arrange();
     }
     void CustomGlyphsChanged();
+    void ItemFontChanged();
 
     std::vector<TGwCustomGlyphButton*> FButtons;
     std::unique_ptr<TFont> FItemFont;
+    bool FItemFontSet = false;
     std::unique_ptr<TStringList> FItems;
     int FColumns = 1;
     bool FSpaceEvenly = false;

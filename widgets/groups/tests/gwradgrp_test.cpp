@@ -161,3 +161,212 @@ TEST_F(GwGroups, TabShowsTheFocusOnTheItemItReaches) {
 }
 
 } // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the veto
+
+struct TVetoCase {
+    const char* Name;
+    bool ByKey;
+};
+void PrintTo(const TVetoCase& c, std::ostream* os) { *os << c.Name; }
+class GwGroupVeto : public GwGroups, public ::testing::WithParamInterface<TVetoCase> {};
+
+TEST_P(GwGroupVeto, LeavesTheCheckAndTheFocusOnTheSelectedItem) {
+    auto* g = Make<TGwRadioGroup>(3);
+    g->SetItemIndex(1);
+    g->Buttons(1)->SetFocus();
+    int clicks = 0, asked = 0;
+    g->OnClick = [&](TObject*) { ++clicks; };
+    g->OnChanging = [&](TObject*, int, bool& Allow) {
+        ++asked;
+        Allow = false;
+    };
+    if (GetParam().ByKey)
+        inputkit::Press(g->Buttons(1), inputkit::Key::Down);
+    else
+        Click(g->Buttons(2));
+    inputkit::ProcessEvents();
+    EXPECT_EQ(g->ItemIndex(), 1);
+    EXPECT_TRUE(g->Buttons(1)->Checked());
+    EXPECT_TRUE(g->Buttons(1)->Focused());
+    EXPECT_FALSE(g->Buttons(2)->Checked());
+    EXPECT_FALSE(g->Buttons(2)->Focused());
+    EXPECT_FALSE(g->Buttons(0)->Checked());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(clicks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, GwGroupVeto,
+                         ::testing::Values(TVetoCase{"Click", false}, TVetoCase{"DownArrow", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// ---------------------------------------------------------------- keys on the items
+
+struct TEnterCase {
+    const char* Name;
+    bool Radio;
+    bool TabOnEnter;
+    int Focused; // the item Enter is pressed on
+};
+void PrintTo(const TEnterCase& c, std::ostream* os) { *os << c.Name; }
+class GwGroupEnter : public GwGroups, public ::testing::WithParamInterface<TEnterCase> {};
+
+TEST_P(GwGroupEnter, EnterOnAnItemMovesTheFocusOnlyWithTabOnEnter) {
+    const TEnterCase& c = GetParam();
+    TGwCustomItemGroup* g = c.Radio ? static_cast<TGwCustomItemGroup*>(Make<TGwRadioGroup>(3))
+                                    : static_cast<TGwCustomItemGroup*>(Make<TGwCheckGroup>(3));
+    if (c.Radio)
+        static_cast<TGwRadioGroup*>(g)->SetItemIndex(c.Focused);
+    auto* edit = new TEdit(Form);
+    edit->SetParent(Form);
+    edit->SetBounds(410, 10, 80, 21);
+    int clicks = 0;
+    g->OnClick = [&](TObject*) { ++clicks; };
+    g->TabOnEnter = c.TabOnEnter;
+    g->Item(c.Focused)->SetFocus();
+    ASSERT_TRUE(g->Item(c.Focused)->Focused());
+    inputkit::Press(g->Item(c.Focused), inputkit::Key::Return);
+    inputkit::ProcessEvents();
+    EXPECT_EQ(edit->Focused(), c.TabOnEnter);
+    EXPECT_EQ(g->Item(c.Focused)->Focused(), !c.TabOnEnter);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(g->Item(i)->Checked(), c.Radio && i == c.Focused) << i;
+    EXPECT_EQ(clicks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, GwGroupEnter,
+                         ::testing::Values(TEnterCase{"RadioTabOnEnter", true, true, 1},
+                                           TEnterCase{"RadioWithout", true, false, 1},
+                                           TEnterCase{"CheckTabOnEnter", false, true, 2},
+                                           TEnterCase{"CheckWithout", false, false, 2}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(GwGroups, KeysOnAnItemReachTheGroupOnce) {
+    auto* radios = Make<TGwRadioGroup>(3);
+    radios->SetBounds(0, 0, 200, 100);
+    radios->SetItemIndex(0);
+    auto* checks = Make<TGwCheckGroup>(3);
+    checks->SetBounds(0, 110, 200, 100);
+    std::vector<std::string> seen;
+    for (TGwCustomItemGroup* g :
+         {static_cast<TGwCustomItemGroup*>(radios), static_cast<TGwCustomItemGroup*>(checks)}) {
+        const std::string name = g == radios ? "radio" : "check";
+        g->OnKeyDown = [&seen, name](TObject*, WORD& Key, TShiftState) {
+            seen.push_back(name + " down " + std::to_string(Key));
+        };
+        g->OnKeyPress = [&seen, name](TObject*, char& Key) {
+            seen.push_back(name + " char " + std::string(1, Key));
+        };
+    }
+    radios->Buttons(0)->SetFocus();
+    inputkit::Press(radios->Buttons(0), 'A');
+    inputkit::Press(radios->Buttons(0), inputkit::Key::Down);
+    inputkit::ProcessEvents();
+    EXPECT_TRUE(radios->Buttons(1)->Focused());
+    EXPECT_EQ(radios->ItemIndex(), 1) << "the arrow still moves the choice";
+    checks->Checks(1)->SetFocus();
+    inputkit::Press(checks->Checks(1), inputkit::Key::Space);
+    inputkit::ProcessEvents();
+    EXPECT_EQ(checks->ItemState(1), cbChecked);
+    EXPECT_EQ(seen, (std::vector<std::string>{"radio down 65", "radio char a", "radio down 40",
+                                              "check down 32", "check char  "}));
+}
+
+// ---------------------------------------------------------------- CanModify
+
+template <class G> class TLocked : public G {
+public:
+    using G::G;
+    bool CanModify() override { return false; }
+};
+
+TEST_F(GwGroups, ItemsIgnoreTheMouseWhileTheGroupCannotBeModified) {
+    auto* radios = Make<TLocked<TGwRadioGroup>>(3);
+    radios->SetBounds(0, 0, 200, 100);
+    radios->SetItemIndex(0);
+    auto* checks = Make<TLocked<TGwCheckGroup>>(3);
+    checks->SetBounds(0, 110, 200, 100);
+    int events = 0;
+    radios->OnClick = [&](TObject*) { ++events; };
+    radios->OnChanging = [&](TObject*, int, bool&) { ++events; };
+    checks->OnChange = [&](TObject*, int, TCheckBoxState) { ++events; };
+    Click(radios->Buttons(2));
+    Click(checks->Checks(1));
+    inputkit::ProcessEvents();
+    EXPECT_EQ(radios->ItemIndex(), 0);
+    EXPECT_TRUE(radios->Buttons(0)->Checked());
+    EXPECT_FALSE(radios->Buttons(2)->Checked());
+    EXPECT_EQ(checks->ItemState(1), cbUnchecked);
+    EXPECT_EQ(events, 0);
+    EXPECT_FALSE(radios->Buttons(2)->Focused());
+    EXPECT_FALSE(checks->Checks(1)->Focused());
+}
+
+// ---------------------------------------------------------------- fonts
+
+TEST_F(GwGroups, ItemFontFollowsTheFontUntilItIsSetOnItsOwn) {
+    auto* g = Make<TGwCheckGroup>(2);
+    g->Font()->SetSize(14);
+    g->Font()->SetColor(clMaroon);
+    EXPECT_EQ(g->ItemFont()->Size(), 14);
+    EXPECT_EQ(g->ItemFont()->Color(), clMaroon);
+    EXPECT_EQ(g->Checks(1)->Font()->Size(), 14);
+    EXPECT_FALSE(g->IsItemFontStored());
+    g->Font()->SetSize(12);
+    EXPECT_EQ(g->Checks(0)->Font()->Size(), 12) << "still following";
+    g->ItemFont()->SetSize(9);
+    EXPECT_TRUE(g->IsItemFontStored());
+    g->Font()->SetSize(20);
+    g->Font()->SetColor(clNavy);
+    EXPECT_EQ(g->ItemFont()->Size(), 9);
+    EXPECT_EQ(g->ItemFont()->Color(), clMaroon);
+    EXPECT_EQ(g->Checks(0)->Font()->Size(), 9);
+}
+
+// ---------------------------------------------------------------- the frame controller
+
+struct TFramingCase {
+    const char* Name;
+    bool Radio;
+    TPoint FramePixel; // in the glyph
+};
+void PrintTo(const TFramingCase& c, std::ostream* os) { *os << c.Name; }
+class GwGroupFraming : public GwGroups, public ::testing::WithParamInterface<TFramingCase> {};
+
+TEST_P(GwGroupFraming, ControllerGivesTheItemsItsFrameAndDisabledColours) {
+    TGwCustomItemGroup* g = GetParam().Radio ? static_cast<TGwCustomItemGroup*>(Make<TGwRadioGroup>(3))
+                                             : static_cast<TGwCustomItemGroup*>(Make<TGwCheckGroup>(3));
+    g->SetItemHotTrack(true);
+    auto* fc = new TGwFrameController(Form);
+    fc->SetFrameColor(clRed);
+    fc->SetDisabledColor(clYellow);
+    fc->SetFrameStyle(fsLowered);
+    const TFrameStyleEx outer = g->BorderOuter();
+    g->SetFrameController(fc);
+    EXPECT_EQ(g->ItemFrameColor(), clBtnShadow) << "controller frames are off";
+    EXPECT_EQ(g->Item(0)->DisabledColor(), clBtnFace);
+    fc->SetFrameVisible(true);
+    EXPECT_EQ(g->ItemFrameColor(), clRed);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(g->Item(i)->FrameColor(), clRed) << i;
+        EXPECT_EQ(g->Item(i)->DisabledColor(), clYellow) << i;
+    }
+    EXPECT_EQ(g->BorderOuter(), outer) << "the group's own frame only in the custom style";
+    // The flat glyph of a disabled item: its frame and its interior in the controller's colours.
+    g->SetEnabled(false);
+    TPaper p(120, 17);
+    g->Item(1)->Perform(WM_PAINT, WPARAM(p.Canvas()));
+    const TRect glyph = g->Item(1)->GlyphRect();
+    EXPECT_EQ(TPaper::Hex(p.At(glyph.Left + 6, glyph.Top + 6)), TPaper::Hex(clYellow));
+    const TPoint frame = GetParam().FramePixel;
+    EXPECT_EQ(TPaper::Hex(p.At(glyph.Left + frame.x, glyph.Top + frame.y)), TPaper::Hex(clRed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, GwGroupFraming,
+                         ::testing::Values(TFramingCase{"Radio", true, TPoint(4, 1)},
+                                           TFramingCase{"Check", false, TPoint(4, 0)}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
