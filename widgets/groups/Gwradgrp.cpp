@@ -125,6 +125,11 @@ void TGwCustomItemGroup::Arrange() {
         b->SetBounds(left, row * (FItemHeight + FVerticalSpacing) + top, width, FItemHeight);
         b->SetVisible(true);
         b->SetFont(FItemFont.get());
+        b->SetTextHighlightColor(FTextHighlightColor);
+        b->SetTextShadowColor(FTextShadowColor);
+        b->SetTextShadowDepth(FTextShadowDepth);
+        b->SetLightTextStyle(FLightTextStyle);
+        b->SetTextStyle(FTextStyle);
         b->SetTransparent(Transparent());
         b->SetWinMaskColor(FWinMaskColor);
         b->SetTransparentColor(FTransparentColor);

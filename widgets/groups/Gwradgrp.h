@@ -51,6 +51,16 @@ public:
     void SetItemHotTrack(bool Value) { Change(FItemHotTrack, Value); }
     TColor ItemHighlightColor() const { return FItemHighlightColor; }
     void SetItemHighlightColor(TColor Value) { Change(FItemHighlightColor, Value); }
+    bool LightTextStyle() const { return FLightTextStyle; }
+    void SetLightTextStyle(bool Value) { Change(FLightTextStyle, Value); }
+    TTextStyle TextStyle() const { return FTextStyle; }
+    void SetTextStyle(TTextStyle Value) { Change(FTextStyle, Value); }
+    TColor TextHighlightColor() const { return FTextHighlightColor; }
+    void SetTextHighlightColor(TColor Value) { Change(FTextHighlightColor, Value); }
+    TColor TextShadowColor() const { return FTextShadowColor; }
+    void SetTextShadowColor(TColor Value) { Change(FTextShadowColor, Value); }
+    int TextShadowDepth() const { return FTextShadowDepth; }
+    void SetTextShadowDepth(int Value) { Change(FTextShadowDepth, Value); }
     TColor ItemHotTrackColor = 0x00149BF0;
     TGwHotTrackColorType ItemHotTrackColorType = htctActual;
     bool TabOnEnter = false;
@@ -109,6 +119,11 @@ private:
     TColor FItemFrameColor = clBtnShadow;
     bool FItemHotTrack = false;
     TColor FItemHighlightColor = clHighlight;
+    bool FLightTextStyle = false;
+    TTextStyle FTextStyle = tsNormal;
+    TColor FTextHighlightColor = clBtnHighlight;
+    TColor FTextShadowColor = clBtnShadow;
+    int FTextShadowDepth = 2;
 };
 
 class TGwRadioGroup : public TGwCustomItemGroup {

@@ -1,5 +1,7 @@
-// Radio and check groups: columns, the layout down the columns, ItemIndex clamping, the veto, the
-// custom strip rule, check states kept across loading.
+// Radio and check groups: columns, the layout down the columns, ItemIndex clamping, the veto and
+// where it leaves the focus, the custom strip rule, check states kept across loading, keys the items
+// hand to the group, the mouse gated by CanModify, the item font, the frame controller's colours,
+// the caption styles of the items.
 #include <gtest/gtest.h>
 
 #include "Gwradgrp.h"
@@ -367,6 +369,94 @@ TEST_P(GwGroupFraming, ControllerGivesTheItemsItsFrameAndDisabledColours) {
 INSTANTIATE_TEST_SUITE_P(Groups, GwGroupFraming,
                          ::testing::Values(TFramingCase{"Radio", true, TPoint(4, 1)},
                                            TFramingCase{"Check", false, TPoint(4, 0)}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- caption styles
+
+// The box around the pixels of colour C right of the glyph; empty when there are none.
+TRect InkBox(TPaper& P, TColor C, int W, int H) {
+    TRect box(W, H, -1, -1);
+    for (int y = 0; y < H; ++y)
+        for (int x = 17; x < W; ++x)
+            if (ColorToRGB(P.At(x, y)) == ColorToRGB(C)) {
+                box.Left = std::min(box.Left, x);
+                box.Top = std::min(box.Top, y);
+                box.Right = std::max(box.Right, x + 1);
+                box.Bottom = std::max(box.Bottom, y + 1);
+            }
+    return box.Right < 0 ? TRect() : box;
+}
+
+constexpr int None = 0; // no layer of that colour
+struct TCaptionStyleCase {
+    const char* Name;
+    TTextStyle Style;
+    bool Light;
+    int Depth;
+    int HighlightOffset; // where the highlight layer lies from the face, down and right
+    int ShadowOffset;
+};
+void PrintTo(const TCaptionStyleCase& c, std::ostream* os) { *os << c.Name; }
+class GwGroupCaptionStyle : public GwGroups, public ::testing::WithParamInterface<TCaptionStyleCase> {};
+
+// A layer offset by D from the face shows past the face on the side it moves to.
+void ExpectLayer(const TRect& Layer, const TRect& Face, int D, const char* What) {
+    if (D == None) {
+        EXPECT_TRUE(Layer.IsEmpty()) << What;
+        return;
+    }
+    ASSERT_FALSE(Layer.IsEmpty()) << What;
+    if (D > 0) {
+        EXPECT_EQ(Layer.Right, Face.Right + D) << What;
+        EXPECT_EQ(Layer.Bottom, Face.Bottom + D) << What;
+    } else {
+        EXPECT_EQ(Layer.Left, Face.Left + D) << What;
+        EXPECT_EQ(Layer.Top, Face.Top + D) << What;
+    }
+}
+
+TEST_P(GwGroupCaptionStyle, ItemCaptionsAreDrawnInTheGroupsStyleAndColours) {
+    const TCaptionStyleCase& c = GetParam();
+    for (bool radio : {true, false}) {
+        TGwCustomItemGroup* g = radio ? static_cast<TGwCustomItemGroup*>(Make<TGwRadioGroup>(2))
+                                      : static_cast<TGwCustomItemGroup*>(Make<TGwCheckGroup>(2));
+        g->Items()->Put(1, "WWW");
+        g->ItemFont()->SetColor(clBlack);
+        g->SetTextHighlightColor(clLime);
+        g->SetTextShadowColor(clBlue);
+        g->SetTextShadowDepth(c.Depth);
+        g->SetLightTextStyle(c.Light);
+        g->SetTextStyle(c.Style);
+        TGwCustomGlyphButton* item = g->Item(1);
+        EXPECT_EQ(item->TextStyle(), c.Style);
+        EXPECT_EQ(item->LightTextStyle(), c.Light);
+        EXPECT_EQ(item->TextShadowDepth(), c.Depth);
+        EXPECT_EQ(item->TextHighlightColor(), clLime);
+        EXPECT_EQ(item->TextShadowColor(), clBlue);
+        const int w = item->Width(), h = item->Height();
+        TPaper p(w, h);
+        item->Perform(WM_PAINT, WPARAM(p.Canvas()));
+        const TRect face = InkBox(p, clBlack, w, h);
+        ASSERT_FALSE(face.IsEmpty()) << (radio ? "radio" : "check");
+        ExpectLayer(InkBox(p, clLime, w, h), face, c.HighlightOffset,
+                    radio ? "radio highlight" : "check highlight");
+        ExpectLayer(InkBox(p, clBlue, w, h), face, c.ShadowOffset, radio ? "radio shadow" : "check shadow");
+        delete g;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, GwGroupCaptionStyle,
+                         ::testing::Values(TCaptionStyleCase{"Normal", tsNormal, false, 2, None, None},
+                                           TCaptionStyleCase{"Raised", tsRaised, false, 2, -1, 1},
+                                           TCaptionStyleCase{"RaisedLight", tsRaised, true, 2, -1, None},
+                                           TCaptionStyleCase{"Recessed", tsRecessed, false, 2, 1, -1},
+                                           TCaptionStyleCase{"RecessedLight", tsRecessed, true, 2, 1, None},
+                                           TCaptionStyleCase{"ShadowDepthThree", tsShadow, false, 3, None,
+                                                             3}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
