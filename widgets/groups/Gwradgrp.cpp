@@ -2,9 +2,16 @@
 #include "Gwradgrp.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "menus.h"
 #include "winapi.h"
+
+namespace {
+
+int MulDiv(int Value, int M, int D) { return D == 0 ? Value : int((std::int64_t(Value) * M + D / 2) / D); }
+
+} // namespace
 
 // ---------------------------------------------------------------- TGwCustomItemGroup
 
@@ -167,6 +174,17 @@ void TGwCustomItemGroup::KeyPress(char& Key) {
         return;
     }
     TGwCustomGroupBox::KeyPress(Key);
+}
+
+void TGwCustomItemGroup::ChangeScale(int M, int D) {
+    TGwCustomGroupBox::ChangeScale(M, D);
+    // An item font that follows the font takes the scaled font from it.
+    if (FItemFontSet)
+        FItemFont->SetSize(MulDiv(FItemFont->Size(), M, D));
+    FVerticalSpacing = MulDiv(FVerticalSpacing, M, D);
+    FItemHeight = MulDiv(FItemHeight, M, D);
+    FStartYPos = MulDiv(FStartYPos, M, D);
+    Arrange();
 }
 
 void TGwCustomItemGroup::CustomFramingChanged() {

@@ -82,6 +82,7 @@ protected:
     virtual void ItemsChange();
     void UpdateItems();
     void KeyPress(char& Key) override;
+    void ChangeScale(int M, int D) override;
     void CMEnabledChanged(TMessage& Message) override;
     void CMFontChanged(TMessage& Message) override;
     void WMSize(TWMSize& Message) override;

@@ -460,3 +460,38 @@ INSTANTIATE_TEST_SUITE_P(Styles, GwGroupCaptionStyle,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- scaling
+
+struct TScaleCase {
+    const char* Name;
+    int OwnItemFontSize; // 0: the item font follows the font
+    int ScaledItemFontSize;
+};
+void PrintTo(const TScaleCase& c, std::ostream* os) { *os << c.Name; }
+class GwGroupScale : public GwGroups, public ::testing::WithParamInterface<TScaleCase> {};
+
+TEST_P(GwGroupScale, ScalingScalesTheRowsAndAnItemFontSetOnItsOwn) {
+    auto* g = Make<TGwRadioGroup>(3);
+    if (GetParam().OwnItemFontSize)
+        g->ItemFont()->SetSize(GetParam().OwnItemFontSize);
+    g->ScaleBy(3, 2);
+    EXPECT_EQ(g->ItemHeight(), 26) << "17 x 3 / 2, rounded";
+    EXPECT_EQ(g->VerticalSpacing(), 5);
+    EXPECT_EQ(g->StartYPos(), 3);
+    EXPECT_EQ(g->StartXPos(), 8) << "never scaled";
+    EXPECT_EQ(g->ItemFont()->Size(), GetParam().ScaledItemFontSize);
+    EXPECT_EQ(g->Item(2)->Font()->Size(), GetParam().ScaledItemFontSize);
+    EXPECT_EQ(g->Item(0)->Height(), 26);
+    EXPECT_EQ(g->Item(1)->Top() - g->Item(0)->Top(), 26 + 5);
+    EXPECT_EQ(g->Item(0)->Left(), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(ItemFonts, GwGroupScale,
+                         ::testing::Values(TScaleCase{"FollowingTheFont", 0, 8},
+                                           TScaleCase{"SetOnItsOwn", 10, 15}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
