@@ -2,8 +2,16 @@
 #include "Gwradgrp.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "menus.h"
+#include "winapi.h"
+
+namespace {
+
+int MulDiv(int Value, int M, int D) { return D == 0 ? Value : int((std::int64_t(Value) * M + D / 2) / D); }
+
+} // namespace
 
 // ---------------------------------------------------------------- TGwCustomItemGroup
 
@@ -14,7 +22,7 @@ TGwCustomItemGroup::TGwCustomItemGroup(TComponent* AOwner, int NumGlyphs)
     SetControlStyle(ControlStyle() - TControlStyle{csReplicatable});
     FItemFont->SetName("MS Sans Serif");
     FItemFont->SetSize(8);
-    FItemFont->OnChange = [this](TObject*) { Arrange(); };
+    FItemFont->OnChange = [this](TObject*) { ItemFontChanged(); };
     FItems->OnChange = [this](TObject*) { ItemsChange(); };
     FCustomGlyphs->OnChange = [this](TObject*) { CustomGlyphsChanged(); };
     SetColor(clBtnFace);
@@ -37,6 +45,11 @@ void TGwCustomItemGroup::SetColumns(int Value) {
 
 void TGwCustomItemGroup::SetItemFont(const TFont* Value) {
     FItemFont->Assign(*Value);
+    Arrange();
+}
+
+void TGwCustomItemGroup::ItemFontChanged() {
+    FItemFontSet = true;
     Arrange();
 }
 
@@ -119,6 +132,11 @@ void TGwCustomItemGroup::Arrange() {
         b->SetBounds(left, row * (FItemHeight + FVerticalSpacing) + top, width, FItemHeight);
         b->SetVisible(true);
         b->SetFont(FItemFont.get());
+        b->SetTextHighlightColor(FTextHighlightColor);
+        b->SetTextShadowColor(FTextShadowColor);
+        b->SetTextShadowDepth(FTextShadowDepth);
+        b->SetLightTextStyle(FLightTextStyle);
+        b->SetTextStyle(FTextStyle);
         b->SetTransparent(Transparent());
         b->SetWinMaskColor(FWinMaskColor);
         b->SetTransparentColor(FTransparentColor);
@@ -139,27 +157,96 @@ void TGwCustomItemGroup::CMEnabledChanged(TMessage& Message) {
         b->SetEnabled(Enabled());
 }
 
+void TGwCustomItemGroup::CMFontChanged(TMessage& Message) {
+    TGwCustomGroupBox::CMFontChanged(Message);
+    if (!FItemFontSet) {
+        FItemFont->Assign(*Font());
+        // Following the font is not setting the item font on its own.
+        FItemFontSet = false;
+    }
+    Invalidate();
+}
+
+void TGwCustomItemGroup::KeyPress(char& Key) {
+    if (TabOnEnter && Key == '\r') {
+        Key = 0;
+        PostMessage(Handle(), WM_KEYDOWN, VK_TAB, 0);
+        return;
+    }
+    TGwCustomGroupBox::KeyPress(Key);
+}
+
+void TGwCustomItemGroup::ChangeScale(int M, int D) {
+    TGwCustomGroupBox::ChangeScale(M, D);
+    // An item font that follows the font takes the scaled font from it.
+    if (FItemFontSet)
+        FItemFont->SetSize(MulDiv(FItemFont->Size(), M, D));
+    FVerticalSpacing = MulDiv(FVerticalSpacing, M, D);
+    FItemHeight = MulDiv(FItemHeight, M, D);
+    FStartYPos = MulDiv(FStartYPos, M, D);
+    Arrange();
+}
+
+void TGwCustomItemGroup::CustomFramingChanged() {
+    TGwFrameController* fc = FrameController();
+    if (!fc || !fc->FrameVisible())
+        return;
+    TGwCustomGroupBox::CustomFramingChanged();
+    SetItemFrameColor(fc->FrameColor());
+    for (TGwCustomGlyphButton* b : FButtons)
+        b->SetDisabledColor(fc->DisabledColor());
+}
+
 void TGwCustomItemGroup::WMSize(TWMSize& Message) {
     TGwCustomGroupBox::WMSize(Message);
     Arrange();
 }
 
-// ---------------------------------------------------------------- TGwRadioGroup
+// ---------------------------------------------------------------- the items
 
-namespace {
-
+// A radio button or check box of a group: the group decides whether the mouse and the editing keys
+// may change it, and sees every key it gets.
 template <class Base> class TGwGroupItem : public Base {
 public:
-    explicit TGwGroupItem(TGwCustomItemGroup* Group) : Base(Group) {
+    explicit TGwGroupItem(TGwCustomItemGroup* Group) : Base(Group), FGroup(Group) {
         this->SetVisible(false);
         this->SetEnabled(Group->Enabled());
         this->SetParentShowHint(false);
         this->SetParent(Group);
         this->SetParentFont(false);
     }
+
+protected:
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+        if (FGroup->CanModify())
+            Base::MouseDown(Button, Shift, X, Y);
+    }
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+        // No second release while the first one's click is still running.
+        if (FInClick)
+            return;
+        FInClick = true;
+        if (FGroup->CanModify())
+            Base::MouseUp(Button, Shift, X, Y);
+        FInClick = false;
+    }
+    void KeyPress(char& Key) override {
+        Base::KeyPress(Key);
+        FGroup->KeyPress(Key);
+        if ((Key == '\b' || Key == ' ') && !FGroup->CanModify())
+            Key = 0;
+    }
+    void KeyDown(WORD& Key, TShiftState Shift) override {
+        Base::KeyDown(Key, Shift);
+        FGroup->KeyDown(Key, Shift);
+    }
+
+private:
+    TGwCustomItemGroup* FGroup;
+    bool FInClick = false;
 };
 
-} // namespace
+// ---------------------------------------------------------------- TGwRadioGroup
 
 TGwRadioGroup::TGwRadioGroup(TComponent* AOwner) : TGwCustomItemGroup(AOwner, 6) {}
 
@@ -216,9 +303,13 @@ void TGwRadioGroup::ButtonClick(TObject* Sender) {
         Click();
         return;
     }
+    // The selected button checks itself again as it takes the focus, unchecking the sender; one
+    // that cannot take the focus is checked here.
     FClicking = true;
     if (FItemIndex < 0)
         static_cast<TGwRadioButton*>(Sender)->SetChecked(false);
+    else if (Buttons(FItemIndex)->CanFocus())
+        Buttons(FItemIndex)->SetFocus();
     else
         Buttons(FItemIndex)->SetChecked(true);
     FClicking = false;

@@ -12,6 +12,8 @@
 using TGwIndexChangingEvent = std::function<void(TObject* Sender, int NewIndex, bool& AllowChange)>;
 using TStateChangeEvent = std::function<void(TObject* Sender, int Index, TCheckBoxState NewState)>;
 
+template <class Base> class TGwGroupItem;
+
 // What the two groups share: the items, their layout in columns and the settings pushed into them.
 class TGwCustomItemGroup : public TGwCustomGroupBox {
 public:
@@ -49,6 +51,16 @@ public:
     void SetItemHotTrack(bool Value) { Change(FItemHotTrack, Value); }
     TColor ItemHighlightColor() const { return FItemHighlightColor; }
     void SetItemHighlightColor(TColor Value) { Change(FItemHighlightColor, Value); }
+    bool LightTextStyle() const { return FLightTextStyle; }
+    void SetLightTextStyle(bool Value) { Change(FLightTextStyle, Value); }
+    TTextStyle TextStyle() const { return FTextStyle; }
+    void SetTextStyle(TTextStyle Value) { Change(FTextStyle, Value); }
+    TColor TextHighlightColor() const { return FTextHighlightColor; }
+    void SetTextHighlightColor(TColor Value) { Change(FTextHighlightColor, Value); }
+    TColor TextShadowColor() const { return FTextShadowColor; }
+    void SetTextShadowColor(TColor Value) { Change(FTextShadowColor, Value); }
+    int TextShadowDepth() const { return FTextShadowDepth; }
+    void SetTextShadowDepth(int Value) { Change(FTextShadowDepth, Value); }
     TColor ItemHotTrackColor = 0x00149BF0;
     TGwHotTrackColorType ItemHotTrackColorType = htctActual;
     bool TabOnEnter = false;
@@ -57,18 +69,28 @@ public:
     TGwCustomGlyphButton* Item(int Index) const { return FButtons.at(std::size_t(Index)); }
     bool ItemEnabled(int Index) const { return Item(Index)->Enabled(); }
     void SetItemEnabled(int Index, bool Value) { Item(Index)->SetEnabled(Value); }
+    // Items ask it before they take the mouse, Space or Backspace.
     virtual bool CanModify() { return true; }
+    // What a form stores: ItemFont only once it was set on its own.
+    bool IsItemFontStored() const { return FItemFontSet; }
     void Arrange();
+    // The controller's frame colour goes to the items' frames, its disabled colour to their interiors.
+    void CustomFramingChanged() override;
 
 protected:
     virtual TGwCustomGlyphButton* CreateItem() = 0;
     virtual void ItemsChange();
     void UpdateItems();
+    void KeyPress(char& Key) override;
+    void ChangeScale(int M, int D) override;
     void CMEnabledChanged(TMessage& Message) override;
+    void CMFontChanged(TMessage& Message) override;
     void WMSize(TWMSize& Message) override;
     bool Reading = false;
 
 private:
+    // The items hand their keys on to the group.
+    template <class Base> friend class TGwGroupItem;
     template <class T> void Change(T& Field, T Value) {
         if (Field == Value)
             return;
@@ -76,9 +98,11 @@ private:
         Arrange();
     }
     void CustomGlyphsChanged();
+    void ItemFontChanged();
 
     std::vector<TGwCustomGlyphButton*> FButtons;
     std::unique_ptr<TFont> FItemFont;
+    bool FItemFontSet = false;
     std::unique_ptr<TStringList> FItems;
     int FColumns = 1;
     bool FSpaceEvenly = false;
@@ -96,6 +120,11 @@ private:
     TColor FItemFrameColor = clBtnShadow;
     bool FItemHotTrack = false;
     TColor FItemHighlightColor = clHighlight;
+    bool FLightTextStyle = false;
+    TTextStyle FTextStyle = tsNormal;
+    TColor FTextHighlightColor = clBtnHighlight;
+    TColor FTextShadowColor = clBtnShadow;
+    int FTextShadowDepth = 2;
 };
 
 class TGwRadioGroup : public TGwCustomItemGroup {
