@@ -236,9 +236,16 @@ protected:
         if ((Key == '\b' || Key == ' ') && !FGroup->CanModify())
             Key = 0;
     }
+    // Space presses an item and toggles it when it comes up: an item of a group that cannot be
+    // modified takes neither, and looks pressed at no time.
     void KeyDown(WORD& Key, TShiftState Shift) override {
-        Base::KeyDown(Key, Shift);
+        if (Key != VK_SPACE || FGroup->CanModify())
+            Base::KeyDown(Key, Shift);
         FGroup->KeyDown(Key, Shift);
+    }
+    void KeyUp(WORD& Key, TShiftState Shift) override {
+        if (Key != VK_SPACE || FGroup->CanModify())
+            Base::KeyUp(Key, Shift);
     }
 
 private:

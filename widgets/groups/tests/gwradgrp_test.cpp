@@ -306,6 +306,19 @@ TEST_F(GwGroups, ItemsIgnoreTheMouseWhileTheGroupCannotBeModified) {
     EXPECT_FALSE(checks->Checks(1)->Focused());
 }
 
+TEST_F(GwGroups, ItemsIgnoreSpaceWhileTheGroupCannotBeModified) {
+    auto* checks = Make<TLocked<TGwCheckGroup>>(3);
+    int events = 0;
+    checks->OnChange = [&](TObject*, int, TCheckBoxState) { ++events; };
+    checks->Checks(1)->SetFocus();
+    inputkit::ProcessEvents();
+    ASSERT_TRUE(checks->Checks(1)->Focused());
+    inputkit::Press(checks->Checks(1), inputkit::Key::Space);
+    inputkit::ProcessEvents();
+    EXPECT_EQ(checks->ItemState(1), cbUnchecked);
+    EXPECT_EQ(events, 0);
+}
+
 // ---------------------------------------------------------------- fonts
 
 TEST_F(GwGroups, ItemFontFollowsTheFontUntilItIsSetOnItsOwn) {
