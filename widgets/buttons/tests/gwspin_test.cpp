@@ -109,6 +109,97 @@ TEST_F(GwSpin, FocusControlThatRefusesTheFocusCancelsTheClick) {
     EXPECT_EQ(Pair->FocusControl(), nullptr);
 }
 
+// The press is called off whole: no click at the release nor from the repeat while held, and the
+// next clicks of the pair (the arrow keys) come as ever.
+TEST_F(GwSpin, ARefusedPressCancelsOnlyItsOwnClicks) {
+    auto* stubborn = new TStubborn(Form);
+    stubborn->SetParent(Form);
+    stubborn->SetTabStop(true);
+    Pair->SetFocusControl(stubborn);
+    TGwControlButton* up = Pair->UpRightButton();
+    inputkit::MouseDown(up, 3, 3);
+    if (up->RepeatTimer())
+        for (int i = 0; i < 3; ++i)
+            up->RepeatTimer()->OnTimer(nullptr);
+    inputkit::MouseUp(up, 3, 3);
+    EXPECT_EQ(Ups, 0);
+    EXPECT_FALSE(up->Pressed());
+    Pair->SetTabStop(true);
+    Pair->SetFocus();
+    inputkit::Press(Pair, inputkit::Key::Up);
+    inputkit::Press(Pair, inputkit::Key::Down);
+    EXPECT_EQ(Ups, 1);
+    EXPECT_EQ(Downs, 1);
+}
+
+// Who takes the focus on a left press on the up button: the focus control when it is a tab stop
+// that can take it, otherwise the pair when it is a tab stop itself.
+struct TFocusCase {
+    const char* Name;
+    bool FocusControl, FocusTabStop, FocusEnabled, PairTabStop;
+    const char* Focused; // "control", "pair" or "other" (the control that held it before)
+};
+void PrintTo(const TFocusCase& c, std::ostream* os) { *os << c.Name; }
+class GwSpinFocus : public GwSpin, public ::testing::WithParamInterface<TFocusCase> {};
+
+TEST_P(GwSpinFocus, APressFocusesTheFocusControlOtherwiseThePair) {
+    const TFocusCase& c = GetParam();
+    auto* other = new TWinControl(Form);
+    other->SetParent(Form);
+    other->SetBounds(100, 100, 20, 20);
+    other->SetTabStop(true);
+    auto* target = new TWinControl(Form);
+    target->SetParent(Form);
+    target->SetBounds(150, 100, 20, 20);
+    target->SetTabStop(c.FocusTabStop);
+    target->SetEnabled(c.FocusEnabled);
+    if (c.FocusControl)
+        Pair->SetFocusControl(target);
+    Pair->SetTabStop(c.PairTabStop);
+    other->SetFocus();
+    ASSERT_TRUE(other->Focused());
+    inputkit::Click(Pair->UpRightButton(), 3, 3);
+    const std::string focused = target->Focused()  ? "control"
+                                : Pair->Focused()  ? "pair"
+                                : other->Focused() ? "other"
+                                                   : "none";
+    EXPECT_EQ(focused, c.Focused);
+    EXPECT_EQ(Ups, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GwSpinFocus,
+    ::testing::Values(TFocusCase{"FocusControlTakesIt", true, true, true, true, "control"},
+                      TFocusCase{"FocusControlNoTabStopPairTakesIt", true, false, true, true, "pair"},
+                      TFocusCase{"FocusControlDisabledPairTakesIt", true, true, false, true, "pair"},
+                      TFocusCase{"FocusControlNoTabStopPairNeither", true, false, true, false, "other"},
+                      TFocusCase{"NoFocusControlPairTakesIt", false, true, true, true, "pair"},
+                      TFocusCase{"NoFocusControlPairNoTabStop", false, true, true, false, "other"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Frame counts of the two glyphs: 2 by default, each reaching its own button, and kept by a form
+// only while that side shows a custom glyph.
+TEST_F(GwSpin, GlyphFrameCountsPerButtonStoredOnlyWithACustomGlyph) {
+    EXPECT_EQ(Pair->NumGlyphsUpRight(), 2);
+    EXPECT_EQ(Pair->NumGlyphsDownLeft(), 2);
+    EXPECT_FALSE(Pair->IsGlyphUpRightStored());
+    EXPECT_FALSE(Pair->IsGlyphDownLeftStored());
+    TBitmap glyph;
+    glyph.SetSize(24, 8);
+    Pair->SetGlyphDownLeft(&glyph);
+    EXPECT_EQ(Pair->NumGlyphsDownLeft(), 3) << "a strip of three square frames";
+    Pair->SetNumGlyphsDownLeft(1);
+    Pair->SetNumGlyphsUpRight(4);
+    EXPECT_EQ(Pair->DownLeftButton()->NumGlyphs(), 1);
+    EXPECT_EQ(Pair->DownLeftButton()->GetImageSize().x, 24);
+    EXPECT_EQ(Pair->UpRightButton()->NumGlyphs(), 4);
+    EXPECT_EQ(Pair->NumGlyphsUpRight(), 4);
+    EXPECT_TRUE(Pair->IsGlyphDownLeftStored());
+    EXPECT_FALSE(Pair->IsGlyphUpRightStored());
+    Pair->SetGlyphDownLeft(nullptr);
+    EXPECT_FALSE(Pair->IsGlyphDownLeftStored());
+}
+
 TEST_F(GwSpin, ArrowKeysClickTheButtons) {
     EXPECT_EQ(Pair->Perform(WM_GETDLGCODE), DLGC_WANTARROWS);
     inputkit::Press(Pair, inputkit::Key::Up);
