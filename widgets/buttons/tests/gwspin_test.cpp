@@ -1,5 +1,6 @@
 // Control buttons and the spin pair: repeat clicks on a fake timer, release outside, glyphs and
-// arrows, layout in both orientations, the focus control's veto, arrow keys. The rapid-fire button's
+// arrows, layout in both orientations, who takes the focus and the focus control's veto, arrow keys;
+// the control button's elements under visual styles. The rapid-fire button's
 // repeat and arrow glyphs; the spinner's range rule, veto, steps by mouse (the button under the
 // release), keys and wheel, its plain look and what it asks of the visual styles.
 #include <gtest/gtest.h>
@@ -596,6 +597,111 @@ TEST_F(GwSpinner, NotThemeAwareItAsksNoStyles) {
     S->PaintTo(p.Canvas(), 0, 0);
     EXPECT_EQ(Drawn(), "");
     EXPECT_EQ(TPaper::Hex(p.At(0, 0)), TPaper::Hex(clRed));
+}
+
+} // namespace
+
+namespace {
+
+// ---- control button under visual styles ----
+
+std::string Look(const char* Class, const TThemedElementDetails& D, const TRect& R) {
+    return std::string(Class) + " " + IntToStr(D.Part) + "/" + IntToStr(D.State) + " (" + IntToStr(R.Left) +
+           "," + IntToStr(R.Top) + "," + IntToStr(R.Right) + "," + IntToStr(R.Bottom) + ")";
+}
+
+// The element of each style in the four states (normal, disabled, hot, pressed), and where it is
+// drawn for a 17 x 21 button: the face into a bitmap of the button grown by 2 less its left pixel,
+// a spin arrow into the button, the drop-down button into the button grown by 1.
+struct TControlLookCase {
+    const char* Name;
+    TGwControlButtonStyle Style;
+    const char* Class;
+    TThemedElementDetails Looks[4];
+    TRect Rect;
+};
+void PrintTo(const TControlLookCase& c, std::ostream* os) { *os << c.Name; }
+class GwControlButtonThemed : public GwSpin, public ::testing::WithParamInterface<TControlLookCase> {};
+
+template <class E>
+TControlLookCase LookCase(const char* Name, TGwControlButtonStyle Style, const char* Class, E Normal,
+                          E Disabled, E Hot, E Pressed, TRect R) {
+    return {Name,
+            Style,
+            Class,
+            {TThemeServices::GetElementDetails(Normal), TThemeServices::GetElementDetails(Disabled),
+             TThemeServices::GetElementDetails(Hot), TThemeServices::GetElementDetails(Pressed)},
+            R};
+}
+
+TEST_P(GwControlButtonThemed, EachStateDrawsItsElement) {
+    const TControlLookCase& c = GetParam();
+    gwstyles::TRecordingStyles styles;
+    auto* b = new TGwControlButton(Form);
+    b->SetParent(Form);
+    b->SetBounds(150, 20, 17, 21);
+    b->SetStyle(c.Style);
+    TPaper p(17, 21);
+    const auto paint = [&] {
+        gwstyles::Calls().clear();
+        b->Perform(WM_PAINT, WPARAM(p.Canvas()));
+        return Drawn();
+    };
+    EXPECT_EQ(paint(), Look(c.Class, c.Looks[0], c.Rect)) << "normal";
+    // The mouse comes from a point of the form away from the button.
+    inputkit::MouseMove(Form, 250, 150);
+    inputkit::MouseMove(b, 5, 5);
+    EXPECT_EQ(paint(), Look(c.Class, c.Looks[2], c.Rect)) << "hot";
+    inputkit::MouseDown(b, 5, 5);
+    EXPECT_EQ(paint(), Look(c.Class, c.Looks[3], c.Rect)) << "pressed";
+    inputkit::MouseUp(b, 5, 5);
+    b->SetEnabled(false);
+    EXPECT_EQ(paint(), Look(c.Class, c.Looks[1], c.Rect)) << "disabled under the pointer";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GwControlButtonThemed,
+    ::testing::Values(LookCase("FaceIsAScrollBarThumb", cbsNone, "scrollbar", tsThumbBtnHorzNormal,
+                               tsThumbBtnHorzDisabled, tsThumbBtnHorzHot, tsThumbBtnHorzPressed,
+                               TRect(0, 0, 20, 25)),
+                      LookCase("LeftIsTheHorizontalDown", cbsLeft, "spin", tsDownHorzNormal,
+                               tsDownHorzDisabled, tsDownHorzHot, tsDownHorzPressed, TRect(0, 0, 17, 21)),
+                      LookCase("UpIsTheUp", cbsUp, "spin", tsUpNormal, tsUpDisabled, tsUpHot, tsUpPressed,
+                               TRect(0, 0, 17, 21)),
+                      LookCase("RightIsTheHorizontalUp", cbsRight, "spin", tsUpHorzNormal, tsUpHorzDisabled,
+                               tsUpHorzHot, tsUpHorzPressed, TRect(0, 0, 17, 21)),
+                      LookCase("DownIsTheDown", cbsDown, "spin", tsDownNormal, tsDownDisabled, tsDownHot,
+                               tsDownPressed, TRect(0, 0, 17, 21)),
+                      LookCase("DropDownIsTheComboButton", cbsDropDown, "combobox", tcDropDownButtonNormal,
+                               tcDropDownButtonDisabled, tcDropDownButtonHot, tcDropDownButtonPressed,
+                               TRect(-1, -1, 18, 22))),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A flat button at rest is only its colour (an arrow for the arrow styles); under the pointer it
+// shows its element.
+TEST_F(GwSpin, ThemedFlatButtonShowsNoElementUntilThePointerEnters) {
+    gwstyles::TRecordingStyles styles;
+    for (TGwControlButtonStyle style : {cbsNone, cbsUp, cbsDropDown}) {
+        SCOPED_TRACE(style);
+        auto* b = new TGwControlButton(Form);
+        b->SetParent(Form);
+        b->SetBounds(150, 20, 17, 21);
+        b->SetStyle(style);
+        b->SetFlat(true);
+        b->SetColor(clRed);
+        TPaper p(17, 21);
+        p.Fill(clBlack);
+        gwstyles::Calls().clear();
+        b->Perform(WM_PAINT, WPARAM(p.Canvas()));
+        EXPECT_EQ(Drawn(), "");
+        EXPECT_EQ(TPaper::Hex(p.At(1, 1)), TPaper::Hex(clRed));
+        inputkit::MouseMove(Form, 250, 150);
+        inputkit::MouseMove(b, 5, 5);
+        gwstyles::Calls().clear();
+        b->Perform(WM_PAINT, WPARAM(p.Canvas()));
+        EXPECT_EQ(gwstyles::Calls().size(), 1u);
+        delete b;
+    }
 }
 
 } // namespace
