@@ -185,6 +185,7 @@ void TGwControlButton::DrawSpinButton(TRect& R) {
     static const TDirection Directions[] = {dirUp, dirLeft, dirUp, dirRight, dirDown, dirDown};
     const TGwArrowState arrow{FPressed, Enabled()};
     if (GwThemesEnabled()) {
+        // By style, as Directions; the face and drop-down styles never come here.
         static const TThemedSpin Looks[][4] = {
             {tsUpNormal, tsUpDisabled, tsUpHot, tsUpPressed},
             {tsDownHorzNormal, tsDownHorzDisabled, tsDownHorzHot, tsDownHorzPressed},
