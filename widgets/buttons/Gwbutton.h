@@ -366,6 +366,7 @@ protected:
 
 private:
     bool Active() const;
+    int ThemedState() const;
     void DrawClassicFrame(TRect& R, TFrameStyleEx UpStyle);
     void GlyphChanged();
     void TimerExpired();

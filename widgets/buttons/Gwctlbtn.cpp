@@ -2,6 +2,7 @@
 #include "Gwbutton.h"
 
 #include "Gwgrafx.h"
+#include "Gwthemesrv.h"
 #include "Gwutils.h"
 #include "sysinfo.h"
 #include "timers.h"
@@ -142,7 +143,39 @@ void TGwControlButton::DrawClassicFrame(TRect& R, TFrameStyleEx UpStyle) {
     }
 }
 
+// Index into the themed looks: normal, disabled, hot, pressed.
+int TGwControlButton::ThemedState() const {
+    if (FPressed)
+        return 3;
+    if (Active())
+        return 2;
+    return Enabled() ? 0 : 1;
+}
+
 void TGwControlButton::DrawBtnFace(TRect& R) {
+    if (GwThemesEnabled()) {
+        static const TThemedScrollBar Looks[] = {tsThumbBtnHorzNormal, tsThumbBtnHorzDisabled,
+                                                 tsThumbBtnHorzHot, tsThumbBtnHorzPressed};
+        if (FFlat && !Active()) {
+            Canvas()->Brush()->SetColor(Color());
+            Canvas()->FillRect(R);
+        } else {
+            // The thumb is drawn larger than the button so that its own edges stay outside.
+            TRect big = R;
+            InflateRect(big, 2, 2);
+            ++big.Left;
+            TBitmap tmp;
+            tmp.SetSize(big.Width(), big.Height());
+            ThemeServices()->DrawElement(tmp.Canvas(),
+                                         TThemeServices::GetElementDetails(Looks[ThemedState()]),
+                                         TRect(0, 0, big.Width(), big.Height()));
+            TRect under = R;
+            OffsetRect(under, -big.Left, -big.Top);
+            Canvas()->CopyRect(R, tmp.Canvas(), under);
+        }
+        InflateRect(R, -2, -2);
+        return;
+    }
     DrawClassicFrame(R, fsRaised);
     Canvas()->Brush()->SetColor(FFlat ? Color() : clBtnFace);
     Canvas()->FillRect(R);
@@ -150,18 +183,55 @@ void TGwControlButton::DrawBtnFace(TRect& R) {
 
 void TGwControlButton::DrawSpinButton(TRect& R) {
     static const TDirection Directions[] = {dirUp, dirLeft, dirUp, dirRight, dirDown, dirDown};
+    const TGwArrowState arrow{FPressed, Enabled()};
+    if (GwThemesEnabled()) {
+        // By style, as Directions; the face and drop-down styles never come here.
+        static const TThemedSpin Looks[][4] = {
+            {tsUpNormal, tsUpDisabled, tsUpHot, tsUpPressed},
+            {tsDownHorzNormal, tsDownHorzDisabled, tsDownHorzHot, tsDownHorzPressed},
+            {tsUpNormal, tsUpDisabled, tsUpHot, tsUpPressed},
+            {tsUpHorzNormal, tsUpHorzDisabled, tsUpHorzHot, tsUpHorzPressed},
+            {tsDownNormal, tsDownDisabled, tsDownHot, tsDownPressed},
+            {tsDownNormal, tsDownDisabled, tsDownHot, tsDownPressed}};
+        if (FFlat && !Active()) {
+            Canvas()->Brush()->SetColor(Color());
+            Canvas()->FillRect(R);
+            DrawSpinArrow(Canvas(), R, uiWindows95, Directions[FStyle], arrow);
+        } else {
+            ThemeServices()->DrawElement(Canvas(),
+                                         TThemeServices::GetElementDetails(Looks[FStyle][ThemedState()]), R);
+        }
+        InflateRect(R, -2, -2);
+        return;
+    }
     DrawClassicFrame(R, fsButtonUp);
     TColor fill = Color();
     if (!FFlat && Owner() && Owner()->Owner() && Owner()->Owner()->ClassName() == "TGwSpinEdit")
         fill = clBtnFace;
     Canvas()->Brush()->SetColor(fill);
     Canvas()->FillRect(R);
-    DrawSpinArrow(Canvas(), R, uiWindows95, Directions[FStyle], TGwArrowState{FPressed, Enabled()});
+    DrawSpinArrow(Canvas(), R, uiWindows95, Directions[FStyle], arrow);
 }
 
 void TGwControlButton::DrawDropDownButton(TRect& R) {
+    const TGwArrowState arrow{FPressed, Enabled()};
+    if (GwThemesEnabled()) {
+        static const TThemedComboBox Looks[] = {tcDropDownButtonNormal, tcDropDownButtonDisabled,
+                                                tcDropDownButtonHot, tcDropDownButtonPressed};
+        InflateRect(R, 1, 1);
+        if (FFlat && !Active()) {
+            Canvas()->Brush()->SetColor(Color());
+            Canvas()->FillRect(R);
+            DrawDropDownArrow(Canvas(), R, uiWindows95, arrow);
+        } else {
+            ThemeServices()->DrawElement(Canvas(), TThemeServices::GetElementDetails(Looks[ThemedState()]),
+                                         R);
+        }
+        InflateRect(R, -2, -2);
+        return;
+    }
     DrawBtnFace(R);
-    DrawDropDownArrow(Canvas(), R, uiWindows95, TGwArrowState{FPressed, Enabled()});
+    DrawDropDownArrow(Canvas(), R, uiWindows95, arrow);
 }
 
 void TGwControlButton::DrawGlyph(const TRect& R) {

@@ -3,6 +3,7 @@
 
 #include "Gwthemesrv.h"
 #include "Gwtmschema.h"
+#include "sysutils.h"
 #include "winapi.h"
 
 TGwSpinButtons::TGwSpinButtons(TComponent* AOwner) : TWinControl(AOwner) {
@@ -92,26 +93,25 @@ void TGwSpinButtons::Notification(TComponent* AComponent, TOperation Operation) 
         FFocusControl = nullptr;
 }
 
+// A press whose focus change was refused is called off before the button tracks it, so neither
+// its release nor its repeat clicks.
 void TGwSpinButtons::BtnMouseDown(TObject* Sender, TMouseButton Button) {
     if (Button != mbLeft)
         return;
     FLast = static_cast<TGwControlButton*>(Sender);
-    FCancelClick = false;
     TWinControl* target = nullptr;
     if (FFocusControl && FFocusControl->TabStop() && FFocusControl->CanFocus() && !FFocusControl->Focused())
         target = FFocusControl;
-    else if (!FFocusControl && TabStop() && CanFocus() && !Focused())
+    else if (TabStop() && CanFocus() && !Focused())
         target = this;
-    if (target) {
-        target->SetFocus();
-        FCancelClick = !target->Focused();
-    }
+    if (!target)
+        return;
+    target->SetFocus();
+    if (!target->Focused())
+        Abort();
 }
 
 void TGwSpinButtons::BtnClick(TObject* Sender) {
-    // A focus control that refused the focus cancels the whole press.
-    if (FCancelClick)
-        return;
     if (Sender == FUpRight)
         UpRightClick();
     else

@@ -31,6 +31,13 @@ public:
     void SetGlyphUpRight(TBitmap* Value) { FUpRight->SetGlyph(Value); }
     TBitmap* GlyphDownLeft() const { return FDownLeft->Glyph(); }
     void SetGlyphDownLeft(TBitmap* Value) { FDownLeft->SetGlyph(Value); }
+    int NumGlyphsUpRight() const { return FUpRight->NumGlyphs(); }
+    void SetNumGlyphsUpRight(int Value) { FUpRight->SetNumGlyphs(Value); }
+    int NumGlyphsDownLeft() const { return FDownLeft->NumGlyphs(); }
+    void SetNumGlyphsDownLeft(int Value) { FDownLeft->SetNumGlyphs(Value); }
+    // What a form stores: a side's glyph and its frame count only while the glyph is custom.
+    bool IsGlyphUpRightStored() const { return FCustomUpRight; }
+    bool IsGlyphDownLeftStored() const { return FCustomDownLeft; }
     void SetColor(TColor Value);
     void SetEnabled(bool Value) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
@@ -68,7 +75,6 @@ private:
     bool FFlat = false;
     bool FCustomUpRight = false;
     bool FCustomDownLeft = false;
-    bool FCancelClick = false;
 };
 
 // ---- rapid-fire button -----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "Gwcmbobx.h"
 #include "Gwutils.h"
 #include "clipbrd.h"
+#include "forms.h"
 #include "sysutils.h"
 
 namespace {
@@ -333,6 +334,22 @@ void TGwCustomImageComboBox::AdjustHeight() {
 void TGwCustomImageComboBox::CMFontChanged(TMessage& Message) {
     TGwCustomComboBox::CMFontChanged(Message);
     AdjustHeight();
+}
+
+// The background under the items is the form's, not the control's own colour.
+void TGwCustomImageComboBox::WMEraseBkgnd(TWMEraseBkgnd& Message) {
+    if (Message.DC) {
+        auto* form = dynamic_cast<TCustomForm*>(Parent());
+        TBrush* brush = Message.DC->Brush();
+        const TColor keepColor = brush->Color();
+        const TBrushStyle keepStyle = brush->Style();
+        brush->SetColor(form ? form->Color() : clWindow);
+        brush->SetStyle(bsSolid);
+        Message.DC->FillRect(GetClientRect());
+        brush->SetColor(keepColor);
+        brush->SetStyle(keepStyle);
+    }
+    Message.Result = 1;
 }
 
 void TGwCustomImageComboBox::Notification(TComponent* AComponent, TOperation Operation) {

@@ -449,6 +449,7 @@ protected:
     void DeleteItem(void* ItemData) override;
     void DrawItem(int Index, TRect Rect, TOwnerDrawState State) override;
     void CMFontChanged(TMessage& Message) override;
+    void WMEraseBkgnd(TWMEraseBkgnd& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "Gwthemesrv.h"
 #include "dialogs.h"
 #include "forms.h"
 #include "messages.h"
@@ -358,14 +359,20 @@ void TGwColorPicker::PaintButton(TCanvas* C, const TRect& R, const std::string& 
     TRect box = R;
     if (Swatch)
         box.Right -= Margin();
+    const bool themed = GwThemesEnabled();
     if (Selected) {
         C->Brush()->SetColor(clWindow);
         C->FillRect(R);
-        DrawBox(C, box, clHighlight);
+        if (themed)
+            ThemeServices()->DrawElement(C, TThemeServices::GetElementDetails(ttbButtonChecked), box);
+        else
+            DrawBox(C, box, clHighlight);
     } else {
         C->Brush()->SetColor(FButtonColor);
         C->FillRect(R);
-        if (Hot)
+        if (Hot && themed)
+            ThemeServices()->DrawElement(C, TThemeServices::GetElementDetails(ttbButtonHot), box);
+        else if (Hot)
             DrawSides(C, box, clBtnHighlight, clBtnShadow, AllSides);
         else
             DrawBox(C, box, FlatColor());
@@ -392,14 +399,21 @@ void TGwColorPicker::PaintCell(TCanvas* C, int Index) {
     C->FillRect(swatch);
     DrawSides(C, swatch, clBtnHighlight, clBtnShadow, AllSides);
     C->ExcludeClipRect(swatch.Left, swatch.Top, swatch.Right, swatch.Bottom);
+    const bool themed = GwThemesEnabled();
     if (Index == FSelColorIndex) {
         C->Brush()->SetColor(clWindow);
         C->FillRect(cell);
-        DrawBox(C, cell, clHighlight);
+        if (themed)
+            ThemeServices()->DrawElement(C, TThemeServices::GetElementDetails(ttbButtonChecked), cell);
+        else
+            DrawBox(C, cell, clHighlight);
     } else if (Index == FHighlightColorIndex) {
         C->Brush()->SetColor(clWindow);
         C->FillRect(cell);
-        DrawSides(C, cell, clBtnHighlight, clBtnShadow, AllSides);
+        if (themed)
+            ThemeServices()->DrawElement(C, TThemeServices::GetElementDetails(ttbButtonHot), cell);
+        else
+            DrawSides(C, cell, clBtnHighlight, clBtnShadow, AllSides);
     } else {
         return;
     }

@@ -1,5 +1,6 @@
 // Control buttons and the spin pair: repeat clicks on a fake timer, release outside, glyphs and
-// arrows, layout in both orientations, the focus control's veto, arrow keys. The rapid-fire button's
+// arrows, layout in both orientations, who takes the focus and the focus control's veto, arrow keys;
+// the control button's elements under visual styles. The rapid-fire button's
 // repeat and arrow glyphs; the spinner's range rule, veto, steps by mouse (the button under the
 // release), keys and wheel, its plain look and what it asks of the visual styles.
 #include <gtest/gtest.h>
@@ -107,6 +108,97 @@ TEST_F(GwSpin, FocusControlThatRefusesTheFocusCancelsTheClick) {
     EXPECT_EQ(Ups, 0);
     delete stubborn;
     EXPECT_EQ(Pair->FocusControl(), nullptr);
+}
+
+// The press is called off whole: no click at the release nor from the repeat while held, and the
+// next clicks of the pair (the arrow keys) come as ever.
+TEST_F(GwSpin, ARefusedPressCancelsOnlyItsOwnClicks) {
+    auto* stubborn = new TStubborn(Form);
+    stubborn->SetParent(Form);
+    stubborn->SetTabStop(true);
+    Pair->SetFocusControl(stubborn);
+    TGwControlButton* up = Pair->UpRightButton();
+    inputkit::MouseDown(up, 3, 3);
+    if (up->RepeatTimer())
+        for (int i = 0; i < 3; ++i)
+            up->RepeatTimer()->OnTimer(nullptr);
+    inputkit::MouseUp(up, 3, 3);
+    EXPECT_EQ(Ups, 0);
+    EXPECT_FALSE(up->Pressed());
+    Pair->SetTabStop(true);
+    Pair->SetFocus();
+    inputkit::Press(Pair, inputkit::Key::Up);
+    inputkit::Press(Pair, inputkit::Key::Down);
+    EXPECT_EQ(Ups, 1);
+    EXPECT_EQ(Downs, 1);
+}
+
+// Who takes the focus on a left press on the up button: the focus control when it is a tab stop
+// that can take it, otherwise the pair when it is a tab stop itself.
+struct TFocusCase {
+    const char* Name;
+    bool FocusControl, FocusTabStop, FocusEnabled, PairTabStop;
+    const char* Focused; // "control", "pair" or "other" (the control that held it before)
+};
+void PrintTo(const TFocusCase& c, std::ostream* os) { *os << c.Name; }
+class GwSpinFocus : public GwSpin, public ::testing::WithParamInterface<TFocusCase> {};
+
+TEST_P(GwSpinFocus, APressFocusesTheFocusControlOtherwiseThePair) {
+    const TFocusCase& c = GetParam();
+    auto* other = new TWinControl(Form);
+    other->SetParent(Form);
+    other->SetBounds(100, 100, 20, 20);
+    other->SetTabStop(true);
+    auto* target = new TWinControl(Form);
+    target->SetParent(Form);
+    target->SetBounds(150, 100, 20, 20);
+    target->SetTabStop(c.FocusTabStop);
+    target->SetEnabled(c.FocusEnabled);
+    if (c.FocusControl)
+        Pair->SetFocusControl(target);
+    Pair->SetTabStop(c.PairTabStop);
+    other->SetFocus();
+    ASSERT_TRUE(other->Focused());
+    inputkit::Click(Pair->UpRightButton(), 3, 3);
+    const std::string focused = target->Focused()  ? "control"
+                                : Pair->Focused()  ? "pair"
+                                : other->Focused() ? "other"
+                                                   : "none";
+    EXPECT_EQ(focused, c.Focused);
+    EXPECT_EQ(Ups, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GwSpinFocus,
+    ::testing::Values(TFocusCase{"FocusControlTakesIt", true, true, true, true, "control"},
+                      TFocusCase{"FocusControlNoTabStopPairTakesIt", true, false, true, true, "pair"},
+                      TFocusCase{"FocusControlDisabledPairTakesIt", true, true, false, true, "pair"},
+                      TFocusCase{"FocusControlNoTabStopPairNeither", true, false, true, false, "other"},
+                      TFocusCase{"NoFocusControlPairTakesIt", false, true, true, true, "pair"},
+                      TFocusCase{"NoFocusControlPairNoTabStop", false, true, true, false, "other"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Frame counts of the two glyphs: 2 by default, each reaching its own button, and kept by a form
+// only while that side shows a custom glyph.
+TEST_F(GwSpin, GlyphFrameCountsPerButtonStoredOnlyWithACustomGlyph) {
+    EXPECT_EQ(Pair->NumGlyphsUpRight(), 2);
+    EXPECT_EQ(Pair->NumGlyphsDownLeft(), 2);
+    EXPECT_FALSE(Pair->IsGlyphUpRightStored());
+    EXPECT_FALSE(Pair->IsGlyphDownLeftStored());
+    TBitmap glyph;
+    glyph.SetSize(24, 8);
+    Pair->SetGlyphDownLeft(&glyph);
+    EXPECT_EQ(Pair->NumGlyphsDownLeft(), 3) << "a strip of three square frames";
+    Pair->SetNumGlyphsDownLeft(1);
+    Pair->SetNumGlyphsUpRight(4);
+    EXPECT_EQ(Pair->DownLeftButton()->NumGlyphs(), 1);
+    EXPECT_EQ(Pair->DownLeftButton()->GetImageSize().x, 24);
+    EXPECT_EQ(Pair->UpRightButton()->NumGlyphs(), 4);
+    EXPECT_EQ(Pair->NumGlyphsUpRight(), 4);
+    EXPECT_TRUE(Pair->IsGlyphDownLeftStored());
+    EXPECT_FALSE(Pair->IsGlyphUpRightStored());
+    Pair->SetGlyphDownLeft(nullptr);
+    EXPECT_FALSE(Pair->IsGlyphDownLeftStored());
 }
 
 TEST_F(GwSpin, ArrowKeysClickTheButtons) {
@@ -505,6 +597,111 @@ TEST_F(GwSpinner, NotThemeAwareItAsksNoStyles) {
     S->PaintTo(p.Canvas(), 0, 0);
     EXPECT_EQ(Drawn(), "");
     EXPECT_EQ(TPaper::Hex(p.At(0, 0)), TPaper::Hex(clRed));
+}
+
+} // namespace
+
+namespace {
+
+// ---- control button under visual styles ----
+
+std::string Look(const char* Class, const TThemedElementDetails& D, const TRect& R) {
+    return std::string(Class) + " " + IntToStr(D.Part) + "/" + IntToStr(D.State) + " (" + IntToStr(R.Left) +
+           "," + IntToStr(R.Top) + "," + IntToStr(R.Right) + "," + IntToStr(R.Bottom) + ")";
+}
+
+// The element of each style in the four states (normal, disabled, hot, pressed), and where it is
+// drawn for a 17 x 21 button: the face into a bitmap of the button grown by 2 less its left pixel,
+// a spin arrow into the button, the drop-down button into the button grown by 1.
+struct TControlLookCase {
+    const char* Name;
+    TGwControlButtonStyle Style;
+    const char* Class;
+    TThemedElementDetails Looks[4];
+    TRect Rect;
+};
+void PrintTo(const TControlLookCase& c, std::ostream* os) { *os << c.Name; }
+class GwControlButtonThemed : public GwSpin, public ::testing::WithParamInterface<TControlLookCase> {};
+
+template <class E>
+TControlLookCase LookCase(const char* Name, TGwControlButtonStyle Style, const char* Class, E Normal,
+                          E Disabled, E Hot, E Pressed, TRect R) {
+    return {Name,
+            Style,
+            Class,
+            {TThemeServices::GetElementDetails(Normal), TThemeServices::GetElementDetails(Disabled),
+             TThemeServices::GetElementDetails(Hot), TThemeServices::GetElementDetails(Pressed)},
+            R};
+}
+
+TEST_P(GwControlButtonThemed, EachStateDrawsItsElement) {
+    const TControlLookCase& c = GetParam();
+    gwstyles::TRecordingStyles styles;
+    auto* b = new TGwControlButton(Form);
+    b->SetParent(Form);
+    b->SetBounds(150, 20, 17, 21);
+    b->SetStyle(c.Style);
+    TPaper p(17, 21);
+    const auto paint = [&] {
+        gwstyles::Calls().clear();
+        b->Perform(WM_PAINT, WPARAM(p.Canvas()));
+        return Drawn();
+    };
+    EXPECT_EQ(paint(), Look(c.Class, c.Looks[0], c.Rect)) << "normal";
+    // The mouse comes from a point of the form away from the button.
+    inputkit::MouseMove(Form, 250, 150);
+    inputkit::MouseMove(b, 5, 5);
+    EXPECT_EQ(paint(), Look(c.Class, c.Looks[2], c.Rect)) << "hot";
+    inputkit::MouseDown(b, 5, 5);
+    EXPECT_EQ(paint(), Look(c.Class, c.Looks[3], c.Rect)) << "pressed";
+    inputkit::MouseUp(b, 5, 5);
+    b->SetEnabled(false);
+    EXPECT_EQ(paint(), Look(c.Class, c.Looks[1], c.Rect)) << "disabled under the pointer";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GwControlButtonThemed,
+    ::testing::Values(LookCase("FaceIsAScrollBarThumb", cbsNone, "scrollbar", tsThumbBtnHorzNormal,
+                               tsThumbBtnHorzDisabled, tsThumbBtnHorzHot, tsThumbBtnHorzPressed,
+                               TRect(0, 0, 20, 25)),
+                      LookCase("LeftIsTheHorizontalDown", cbsLeft, "spin", tsDownHorzNormal,
+                               tsDownHorzDisabled, tsDownHorzHot, tsDownHorzPressed, TRect(0, 0, 17, 21)),
+                      LookCase("UpIsTheUp", cbsUp, "spin", tsUpNormal, tsUpDisabled, tsUpHot, tsUpPressed,
+                               TRect(0, 0, 17, 21)),
+                      LookCase("RightIsTheHorizontalUp", cbsRight, "spin", tsUpHorzNormal, tsUpHorzDisabled,
+                               tsUpHorzHot, tsUpHorzPressed, TRect(0, 0, 17, 21)),
+                      LookCase("DownIsTheDown", cbsDown, "spin", tsDownNormal, tsDownDisabled, tsDownHot,
+                               tsDownPressed, TRect(0, 0, 17, 21)),
+                      LookCase("DropDownIsTheComboButton", cbsDropDown, "combobox", tcDropDownButtonNormal,
+                               tcDropDownButtonDisabled, tcDropDownButtonHot, tcDropDownButtonPressed,
+                               TRect(-1, -1, 18, 22))),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A flat button at rest is only its colour (an arrow for the arrow styles); under the pointer it
+// shows its element.
+TEST_F(GwSpin, ThemedFlatButtonShowsNoElementUntilThePointerEnters) {
+    gwstyles::TRecordingStyles styles;
+    for (TGwControlButtonStyle style : {cbsNone, cbsUp, cbsDropDown}) {
+        SCOPED_TRACE(style);
+        auto* b = new TGwControlButton(Form);
+        b->SetParent(Form);
+        b->SetBounds(150, 20, 17, 21);
+        b->SetStyle(style);
+        b->SetFlat(true);
+        b->SetColor(clRed);
+        TPaper p(17, 21);
+        p.Fill(clBlack);
+        gwstyles::Calls().clear();
+        b->Perform(WM_PAINT, WPARAM(p.Canvas()));
+        EXPECT_EQ(Drawn(), "");
+        EXPECT_EQ(TPaper::Hex(p.At(1, 1)), TPaper::Hex(clRed));
+        inputkit::MouseMove(Form, 250, 150);
+        inputkit::MouseMove(b, 5, 5);
+        gwstyles::Calls().clear();
+        b->Perform(WM_PAINT, WPARAM(p.Canvas()));
+        EXPECT_EQ(gwstyles::Calls().size(), 1u);
+        delete b;
+    }
 }
 
 } // namespace

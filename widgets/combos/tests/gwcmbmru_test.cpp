@@ -1,10 +1,12 @@
 // The history combo box: entries kept in the settings store (reuse moves up, the count follows the
 // history size, stale keys go), loading with and without reordering, the edit menu's remove entry.
-// The image combo box: items freed once on delete, overlays and indentation as drawn.
+// The image combo box: items freed once on delete, overlays and indentation as drawn, the background
+// it erases.
 #include <gtest/gtest.h>
 
 #include "Gwcmbobx.h"
 #include "clipbrd.h"
+#include "extctrls.h"
 #include "gw_support.h"
 #include "inifiles.h"
 #include "inputkit.h"
@@ -257,5 +259,41 @@ TEST_F(GwImageCombo, OverlayOnlyWhenSetAndIndentOnlyInTheOpenList) {
     EXPECT_EQ(x1 - x0, 2 * 12);
     Combo->SetDroppedDown(false);
 }
+
+// What the background erasure paints: the form's colour when a form is the parent, else the window
+// colour; never the combo box's own colour.
+struct TEraseCase {
+    const char* Name;
+    bool OnPanel;
+    TColor Erased;
+};
+void PrintTo(const TEraseCase& c, std::ostream* os) { *os << c.Name; }
+class GwImageComboErase : public GwImageCombo, public ::testing::WithParamInterface<TEraseCase> {};
+
+TEST_P(GwImageComboErase, TheBackgroundIsTheParentFormsColourOrTheWindowColour) {
+    const TEraseCase& c = GetParam();
+    Form->SetColor(clRed);
+    if (c.OnPanel) {
+        auto* panel = new TPanel(Form);
+        panel->SetParent(Form);
+        panel->SetBounds(0, 50, 200, 60);
+        panel->SetColor(clYellow);
+        Combo->SetParent(panel);
+    }
+    Combo->SetColor(clLime);
+    const TRect cr = Combo->ClientRect();
+    TPaper p(cr.Width(), cr.Height());
+    p.Fill(clBlack);
+    Combo->Perform(WM_ERASEBKGND, WPARAM(p.Canvas()));
+    const std::string erased = TPaper::Hex(c.Erased);
+    EXPECT_EQ(TPaper::Hex(p.At(0, 0)), erased);
+    EXPECT_EQ(TPaper::Hex(p.At(cr.Width() / 2, cr.Height() / 2)), erased);
+    EXPECT_EQ(TPaper::Hex(p.At(cr.Width() - 1, cr.Height() - 1)), erased);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GwImageComboErase,
+                         ::testing::Values(TEraseCase{"OnAFormTheFormsColour", false, clRed},
+                                           TEraseCase{"OnAPanelTheWindowColour", true, clWindow}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

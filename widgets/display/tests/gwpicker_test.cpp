@@ -1,9 +1,10 @@
 // The colour picker: automatic size, colour lookup, selection by the mouse through the message
-// path, the grid where it is drawn.
+// path, the grid where it is drawn, the selected and hot looks under visual styles.
 #include <gtest/gtest.h>
 
 #include "Gwborder.h"
 #include "forms.h"
+#include "gw_styles.h"
 #include "gw_support.h"
 #include "dialogs.h"
 #include "inputkit.h"
@@ -119,6 +120,75 @@ TEST(GwColorPicker, PaintsSwatchesAndTheSelection) {
     EXPECT_EQ(TPaper::Hex(p.At(red.Left, red.Top + 5)), TPaper::Hex(clHighlight));
     EXPECT_EQ(TPaper::Hex(p.At(blue.Left, blue.Top + 5)), TPaper::Hex(clWindow));
 }
+
+// ---- under visual styles ----
+
+// Where a case puts the pointer or the selection, and the look it expects there.
+enum class TPickerPlace { Cell16, Cell9, NoColorButton, DefaultButton, CustomButton };
+struct TPickerLookCase {
+    const char* Name;
+    TPickerPlace Place;
+    bool Selected; // else the pointer is over it
+    TThemedToolBar Look;
+};
+void PrintTo(const TPickerLookCase& c, std::ostream* os) { *os << c.Name; }
+class GwColorPickerThemed : public ::testing::TestWithParam<TPickerLookCase> {};
+
+// The selected place shows the latched toolbar button, the place under the pointer the hot one:
+// over the cell, or over the box of a button row (its swatch left out); no classic box.
+TEST_P(GwColorPickerThemed, SelectedAndHotPlacesShowTheToolbarButtonLooks) {
+    const TPickerLookCase& c = GetParam();
+    gwstyles::TRecordingStyles styles;
+    TPickerFixture f;
+    f.Picker.SetShowDefaultColor(c.Place == TPickerPlace::DefaultButton);
+    f.Picker.SetShowCustomColor(c.Place == TPickerPlace::CustomButton);
+    f.Picker.SetShowNoColor(c.Place == TPickerPlace::NoColorButton);
+    // Nothing shown selected: the custom colour, or no colour where the custom row shows.
+    f.Picker.SetSelectedColor(c.Place == TPickerPlace::CustomButton ? clNone : TColor(0x123456));
+    const TRect cr = f.Picker.ClientRect();
+    const int m = f.Picker.Margin();
+    TRect box;
+    switch (c.Place) {
+    case TPickerPlace::Cell16: box = f.Picker.GetCellRect(16); break;
+    case TPickerPlace::Cell9: box = f.Picker.GetCellRect(9); break;
+    case TPickerPlace::NoColorButton: box = TRect(cr.Left, cr.Top, cr.Right, cr.Top + m); break;
+    case TPickerPlace::DefaultButton: box = TRect(cr.Left, cr.Top, cr.Right - m, cr.Top + m); break;
+    case TPickerPlace::CustomButton: box = TRect(cr.Left, cr.Bottom - m, cr.Right - m, cr.Bottom); break;
+    }
+    if (c.Selected)
+        f.Press(box.Left + 2, box.Top + 2);
+    else
+        inputkit::MouseMove(&f.Picker, box.Left + 2, box.Top + 2);
+    gwstyles::Calls().clear();
+    TPaper p(f.Picker.Width(), f.Picker.Height());
+    f.Picker.Perform(WM_PAINT, WPARAM(p.Canvas()));
+    const TThemedElementDetails d = TThemeServices::GetElementDetails(c.Look);
+    std::string drawn;
+    for (const gwstyles::TCall& call : styles.Of("DrawThemeBackground"))
+        drawn += std::string(call.Class.begin(), call.Class.end()) + " " + IntToStr(call.Part) + "/" +
+                 IntToStr(call.State) + " (" + IntToStr(call.Rect.Left) + "," + IntToStr(call.Rect.Top) +
+                 "," + IntToStr(call.Rect.Right) + "," + IntToStr(call.Rect.Bottom) + ")";
+    EXPECT_EQ(drawn, "toolbar " + IntToStr(d.Part) + "/" + IntToStr(d.State) + " (" + IntToStr(box.Left) +
+                         "," + IntToStr(box.Top) + "," + IntToStr(box.Right) + "," + IntToStr(box.Bottom) +
+                         ")");
+    // Inside the element's box only the fill shows: a window-coloured one under a selection or a cell,
+    // the button colour under a hot button.
+    const bool button = c.Place != TPickerPlace::Cell16 && c.Place != TPickerPlace::Cell9;
+    const std::string fill = TPaper::Hex(c.Selected || !button ? clWindow : clBtnFace);
+    EXPECT_EQ(TPaper::Hex(p.At(box.Left, box.Top + 1)), fill);
+    EXPECT_EQ(TPaper::Hex(p.At(box.Right - 1, box.Bottom - 2)), fill);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GwColorPickerThemed,
+    ::testing::Values(
+        TPickerLookCase{"SelectedCell", TPickerPlace::Cell16, true, ttbButtonChecked},
+        TPickerLookCase{"HotCell", TPickerPlace::Cell9, false, ttbButtonHot},
+        TPickerLookCase{"SelectedNoColorButton", TPickerPlace::NoColorButton, true, ttbButtonChecked},
+        TPickerLookCase{"HotNoColorButton", TPickerPlace::NoColorButton, false, ttbButtonHot},
+        TPickerLookCase{"SelectedDefaultButton", TPickerPlace::DefaultButton, true, ttbButtonChecked},
+        TPickerLookCase{"HotCustomButton", TPickerPlace::CustomButton, false, ttbButtonHot}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 
