@@ -381,6 +381,16 @@ bool TGwPopupPanel::Popup(TControl* Control, int X, int Y) {
     FControl = Control;
     TCustomForm* form = GetParentForm(this);
     TWinControl* active = form ? form->ActiveControl() : nullptr;
+    // The popup's own close message would free it; it goes with its window here, and the message
+    // still queued for it is refused by the closed handle. The form gets its control back however
+    // the popup ended, a failing handler included.
+    const auto finish = [&] {
+        delete FPopup;
+        FPopup = nullptr;
+        FControl = nullptr;
+        if (Application->Active() && active && active->CanFocus())
+            active->SetFocus();
+    };
     bool result = false;
     try {
         DoPopup();
@@ -393,18 +403,10 @@ bool TGwPopupPanel::Popup(TControl* Control, int X, int Y) {
         result = FPopup->Execute(Control, Alignment(), X, Y);
         DoClose();
     } catch (...) {
-        delete FPopup;
-        FPopup = nullptr;
-        FControl = nullptr;
+        finish();
         throw;
     }
-    // The popup's own close message would free it; it goes with its window here, and the message
-    // still queued for it is refused by the closed handle.
-    delete FPopup;
-    FPopup = nullptr;
-    FControl = nullptr;
-    if (Application->Active() && active && active->CanFocus())
-        active->SetFocus();
+    finish();
     return result;
 }
 

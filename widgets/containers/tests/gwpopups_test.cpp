@@ -226,10 +226,12 @@ protected:
             Input();
             return true;
         });
+        struct TUnhook {
+            int Hook;
+            ~TUnhook() { Application->UnhookMessages(Hook); }
+        } unhook{hook};
         PostMessage(Form.Handle(), WM_APP, 0, 0);
-        bool r = Panel->Popup(Edit);
-        Application->UnhookMessages(hook);
-        return r;
+        return Panel->Popup(Edit);
     }
 
     TForm Form{nullptr};
@@ -265,6 +267,52 @@ TEST_F(PopupLoop, AClickOutsideCancelsAndIsConsumed) {
     EXPECT_EQ(Closes, 1);
     EXPECT_EQ(Button->Parent(), Panel);
 }
+
+// The form's active control gets the focus back whichever way the popup ends, a handler that
+// fails on the way included.
+struct TEndCase {
+    const char* Name;
+    bool Accept;     // a click on the accepting button, else Escape
+    bool CloseFails; // OnClose moves the focus and throws
+};
+void PrintTo(const TEndCase& c, std::ostream* os) { *os << c.Name; }
+
+class PopupEnd : public PopupLoop, public ::testing::WithParamInterface<TEndCase> {};
+
+TEST_P(PopupEnd, GivesTheFocusBackToTheFormsControl) {
+    const TEndCase& c = GetParam();
+    Edit->SetFocus();
+    ASSERT_EQ(Form.ActiveControl(), Edit);
+    Panel->OnClose = [&](TObject*) {
+        ++Closes;
+        Other->SetFocus();
+        if (c.CloseFails)
+            throw Exception("closing failed");
+    };
+    const auto input = [&] {
+        if (c.Accept)
+            inputkit::Click(Button, 3, 3);
+        else
+            inputkit::Press(&Form, inputkit::Key::Escape);
+    };
+    if (c.CloseFails)
+        EXPECT_THROW(Run(input), Exception);
+    else
+        EXPECT_EQ(Run(input), c.Accept);
+    EXPECT_EQ(Closes, 1);
+    EXPECT_EQ(Form.ActiveControl(), Edit);
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_FALSE(Panel->Active());
+    EXPECT_EQ(Panel->PopupControl(), nullptr);
+    EXPECT_EQ(Button->Parent(), Panel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gw, PopupEnd,
+                         ::testing::Values(TEndCase{"Accepted", true, false},
+                                           TEndCase{"Cancelled", false, false},
+                                           TEndCase{"AcceptedThenCloseFails", true, true},
+                                           TEndCase{"CancelledThenCloseFails", false, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PopupLoop, ASecondPopupWhileShowingIsRefused) {
     bool nested = true;
