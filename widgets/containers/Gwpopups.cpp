@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "Gwthemesrv.h"
 #include "Gwutils.h"
 #include "forms.h"
 #include "winapi.h"
@@ -329,6 +330,16 @@ TGwCustomPopup::TGwCustomPopup(TComponent* AOwner) : TGwCustomPanel(AOwner) {
     SetBorderOuter(fsPopup);
     SetFlatColorAdjustment(0);
     SetVisible(false);
+}
+
+// Themed: the edit enumeration's member 5 over the client; otherwise the panel's look.
+void TGwCustomPopup::Paint() {
+    if (ThemeServices()->ThemesEnabled()) {
+        ThemeServices()->DrawElement(Canvas()->Handle(),
+                                     TThemeServices::GetElementDetails(teEditTextDisabled), ClientRect());
+        return;
+    }
+    TGwCustomPanel::Paint();
 }
 
 void TGwCustomPopup::AdjustClientRect(TRect& Rect) {

@@ -7,6 +7,8 @@
 
 #include "Gwpopups.h"
 #include "forms.h"
+#include "gw_styles.h"
+#include "gw_support.h"
 #include "inputkit.h"
 #include "winapi.h"
 
@@ -313,6 +315,40 @@ INSTANTIATE_TEST_SUITE_P(Gw, PopupEnd,
                                            TEndCase{"AcceptedThenCloseFails", true, true},
                                            TEndCase{"CancelledThenCloseFails", false, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// With visual styles the popup is the theme's edit element (the enumeration's member 5: disabled
+// text) over its client and nothing else; without them, the panel's own look.
+TEST(GwPopupLook, ThemedItIsTheEditElementOverTheClient) {
+    TApplication::QtApp();
+    TForm form(nullptr);
+    gwstyles::TRecordingStyles styles;
+    auto* panel = new TGwPopupPanel(&form);
+    panel->SetParent(&form);
+    panel->SetAutoSize(false);
+    panel->SetBounds(0, 0, 80, 60);
+    TPaper paper(80, 60);
+    panel->Perform(WM_PAINT, WPARAM(paper.Canvas()), 0);
+    const auto drawn = styles.Of("DrawThemeBackground");
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].Class, L"edit");
+    EXPECT_EQ(drawn[0].Part, EP_EDITTEXT);
+    EXPECT_EQ(drawn[0].State, ETS_DISABLED);
+    EXPECT_EQ(drawn[0].Rect, TRect(0, 0, 80, 60));
+    EXPECT_EQ(paper.At(40, 30), clWhite) << "no panel fill under the theme's";
+}
+
+TEST(GwPopupLook, ClassicItIsThePanel) {
+    TApplication::QtApp();
+    TForm form(nullptr);
+    auto* panel = new TGwPopupPanel(&form);
+    panel->SetParent(&form);
+    panel->SetAutoSize(false);
+    panel->SetBounds(0, 0, 80, 60);
+    TPaper paper(80, 60);
+    panel->Perform(WM_PAINT, WPARAM(paper.Canvas()), 0);
+    EXPECT_TRUE(gwstyles::Calls().empty());
+    EXPECT_EQ(TPaper::Hex(paper.At(40, 30)), TPaper::Hex(clBtnFace));
+}
 
 TEST_F(PopupLoop, ASecondPopupWhileShowingIsRefused) {
     bool nested = true;
