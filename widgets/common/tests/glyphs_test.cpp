@@ -1,4 +1,5 @@
-// Glyphs and bars: LED and percent bars, arrows, check boxes, radio buttons, group bars.
+// Glyphs and bars: LED and percent bars, arrows, check boxes, radio buttons, group bars; the themed
+// group bar and LED bar.
 #include <gtest/gtest.h>
 
 #include "Gwcommon.h"

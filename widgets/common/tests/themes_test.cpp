@@ -1,5 +1,6 @@
 // Theme services over the visual-styles table: classic look in the program, a recording table
-// that reports styles active, the element/part/state numbering, theme changes, the binding count.
+// that reports styles active, the element/part/state numbering, theme changes, the binding count,
+// the themed border of a window with a client edge.
 #include <gtest/gtest.h>
 
 #include <string>

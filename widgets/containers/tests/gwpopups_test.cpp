@@ -1,5 +1,5 @@
-// Drop-down popups through the message path, typed-date and typed-time reading, and the calendar
-// and clock arithmetic.
+// Drop-down popups through the message path, the focus given back, their themed look, typed-date
+// and typed-time reading, and the calendar and clock arithmetic.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // Shell utilities: item-ID list lengths, joins, items and parents; the list of lists sorted and
-// searched; folders and names over the file system; versions; strings and command lines; the
-// device-change fan-out.
+// searched; folders and names over the file system; versions; the system image lists' overlays;
+// strings and command lines; the device-change fan-out.
 #include <gtest/gtest.h>
 
 #include <cstring>
