@@ -196,6 +196,8 @@ void DrawGroupBarBackground(TCanvas* Canvas, const TRect& Bounds, TGwVisualStyle
 struct TGwBarLook {
     TOrientation Orientation = orHorizontal;
     bool Transparent = false;
+    // The LED bar takes the theme's progress chunk while visual styles are on.
+    bool ThemeAware = false;
 };
 // Fewer than one segment paints only the background; Percent is clamped to 0..100 for the lit count.
 void DrawLEDBar(TCanvas* Canvas, const TRect& Bounds, TGwBarLook Look, TColor BarColor, TColor BackColor,

@@ -6,12 +6,18 @@
 
 #include "Gwcommon.h"
 #include "Gwgrafx.h"
+#include "Gwthemesrv.h"
 #include "sysutils.h"
 
 void DrawGroupBarBackground(TCanvas* Canvas, const TRect& Bounds, TGwVisualStyle VisualStyle,
                             TGwGradientColorStyle GradientColorStyle, TGwGroupBarGradientPath GradientPath,
                             TColor StartColor, TColor StopColor) {
-    if (VisualStyle == vsClassic || !FullColorSupported || (VisualStyle == vsWinXP && GwThemesEnabled()))
+    if (VisualStyle == vsWinXP && GwThemesEnabled()) {
+        ThemeServices()->DrawElement(Canvas->Handle(), TThemeServices::GetElementDetails(tebExplorerBarRoot),
+                                     Bounds);
+        return;
+    }
+    if (VisualStyle == vsClassic || !FullColorSupported)
         return;
     TColor first = StartColor, second = StopColor;
     if (GradientColorStyle != gcsCustom)
@@ -21,10 +27,41 @@ void DrawGroupBarBackground(TCanvas* Canvas, const TRect& Bounds, TGwVisualStyle
     PaintGradient(Canvas, Bounds, gdHorizontalEnd, first, second, 1);
 }
 
+namespace {
+
+// The theme's progress chunk over Percent of the bounds less a pixel all round; no background. The
+// theme fills its vertical chunk from the top, so it is drawn on a picture turned upside down.
+void DrawThemedLEDBar(TCanvas* Canvas, const TRect& Bounds, bool Horizontal, int Percent) {
+    TRect r = Bounds;
+    InflateRect(r, -1, -1);
+    if (Horizontal) {
+        r.Right = r.Left + int(std::nearbyint(r.Width() * double(Percent) / 100));
+        ThemeServices()->DrawElement(Canvas->Handle(), TThemeServices::GetElementDetails(tpChunk), r);
+        return;
+    }
+    r.Top = r.Bottom - int(std::nearbyint(r.Height() * double(Percent) / 100));
+    const TRect at = r;
+    OffsetRect(r, Bounds.Left - r.Left, Bounds.Top - r.Top);
+    if (r.Top == r.Bottom)
+        ++r.Bottom;
+    TBitmap picture;
+    picture.SetSize(r.Width(), r.Height());
+    ThemeServices()->DrawElement(picture.Canvas()->Handle(), TThemeServices::GetElementDetails(tpChunkVert),
+                                 r);
+    FlipBitmap(&picture);
+    Canvas->Draw(at.Left, at.Top, &picture);
+}
+
+} // namespace
+
 void DrawLEDBar(TCanvas* Canvas, const TRect& Bounds, TGwBarLook Look, TColor BarColor, TColor BackColor,
                 int Segments, int Percent) {
     const TRect& b = Bounds;
     const bool horizontal = Look.Orientation == orHorizontal;
+    if (Look.ThemeAware && GwThemesEnabled()) {
+        DrawThemedLEDBar(Canvas, Bounds, horizontal, Percent);
+        return;
+    }
     const int size = horizontal ? b.Width() : b.Height();
     if (Segments < 1) {
         if (!Look.Transparent) {

@@ -171,8 +171,11 @@ void TGwMenuController::PaintMenuItem(TMenuItem* Item, TCanvas* Canvas, const TR
         if (selected) {
             Canvas->Brush()->SetColor(DarkerColor(selStop, 40));
             Canvas->FillRect(inner);
+        } else if (FullColorSupported) {
+            PaintGradient(Canvas, inner, gdHorizontalEnd, DarkerColor(selStop, 40), selStart, 1);
         } else {
-            FillGradient(Canvas, inner, gdHorizontalEnd, DarkerColor(selStop, 40), selStart);
+            Canvas->Brush()->SetColor(selStop);
+            Canvas->FillRect(inner);
         }
         if (images && Item->ImageIndex() != -1)
             return;

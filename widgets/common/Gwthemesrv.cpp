@@ -282,6 +282,27 @@ TColor TThemeServices::ColorToRGB(TColor Color, const TThemedElementDetails* D) 
     return TColor(GetThemeSysColor(GetTheme(D->Element), int(Color & 0x7FFFFFFF)));
 }
 
+void TThemeServices::PaintBorder(TWinControl* Control, bool EraseLRCorner) {
+    HWND h = Control->Handle();
+    if (!(GetWindowLong(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+        return;
+    TRect r;
+    GetWindowRect(h, &r);
+    OffsetRect(r, -r.Left, -r.Top);
+    HDC dc = GetWindowDC(h);
+    const LPARAM bars = WS_VSCROLL | WS_HSCROLL;
+    if (EraseLRCorner && (GetWindowLong(h, GWL_STYLE) & bars) == bars) {
+        TRect inner = r;
+        InflateRect(inner, -2, -2);
+        dc->Brush()->SetColor(clBtnFace);
+        dc->FillRect(TRect(inner.Right - GetSystemMetrics(SM_CXVSCROLL),
+                           inner.Bottom - GetSystemMetrics(SM_CYHSCROLL), inner.Right, inner.Bottom));
+    }
+    dc->ExcludeClipRect(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2);
+    DrawElement(dc, GetElementDetails(teEditTextNormal), r);
+    ReleaseDC(h, dc);
+}
+
 TThemeServices* ThemeServices() {
     if (!gServices) {
         TCustomForm* main = Application ? Application->MainForm() : nullptr;

@@ -636,6 +636,10 @@ public:
                               bool OnlyIfTransparent, const TRect* Bounds = nullptr);
     // A system colour through the element's theme; other colours (or no Details) unchanged.
     TColor ColorToRGB(TColor Color, const TThemedElementDetails* Details = nullptr);
+    // The themed 2-pixel border of a window with a client edge, drawn on its window context (from
+    // its frame's paint); EraseLRCorner fills the square between both scroll bars in the button
+    // face. Other windows are left alone.
+    void PaintBorder(TWinControl* Control, bool EraseLRCorner);
 
     // Takes the library's state in again (closing the open theme data first).
     void UpdateThemes();

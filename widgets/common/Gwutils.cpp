@@ -241,15 +241,16 @@ namespace {
 
 void CenterOver(TCustomForm* Form, const TRect& Reference, const TRect& Clip, int& X, int& Y) {
     const int w = Form->Width(), h = Form->Height();
+    // Left and top first, then right and bottom: a form larger than the clip ends on its far edge.
     X = Reference.Left + (Reference.Width() - w) / 2;
     if (X < 0)
         X = 0;
-    else if (X + w > Clip.Right)
+    if (X + w > Clip.Right)
         X = Clip.Right - w;
     Y = Reference.Top + (Reference.Height() - h) / 2;
     if (Y < 0)
         Y = 0;
-    else if (Y + h > Clip.Bottom)
+    if (Y + h > Clip.Bottom)
         Y = Clip.Bottom - h;
 }
 
@@ -263,6 +264,10 @@ void CenterToWindow(TCustomForm* Form, TWinControl* Window, int& X, int& Y) {
 
 void CenterToForm(TCustomForm* Form, TCustomForm* Owner, int& X, int& Y) {
     CenterOver(Form, Owner->BoundsRect(), GetActiveWorkArea(Owner), X, Y);
+}
+
+void CenterToMDIChild(TCustomForm* Form, TCustomForm* Child, int& X, int& Y) {
+    CenterOver(Form, Child->BoundsRect(), GetDesktopClientRect(), X, Y);
 }
 
 void AddImageToImageList(TCustomImageList* ImageList, TBitmap* Glyph, TGwGlyphCells Cells, int& ImageIndex,

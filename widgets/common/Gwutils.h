@@ -80,6 +80,9 @@ TMonitor* GetMonitorContainingPoint(TPoint P);
 // area.
 void CenterToWindow(TCustomForm* Form, TWinControl* Window, int& X, int& Y);
 void CenterToForm(TCustomForm* Form, TCustomForm* Owner, int& X, int& Y);
+// The same over an MDI child, kept inside the desktop less the task bar. There is no MDI client
+// window here: an MDI child is a top-level form, its bounds already on the screen.
+void CenterToMDIChild(TCustomForm* Form, TCustomForm* Child, int& X, int& Y);
 
 // ISO 8601 week number.
 int WeekOf(TDateTime D);

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "Gwthemesrv.h"
 #include "Gwutils.h"
 #include "forms.h"
 #include "winapi.h"
@@ -331,6 +332,16 @@ TGwCustomPopup::TGwCustomPopup(TComponent* AOwner) : TGwCustomPanel(AOwner) {
     SetVisible(false);
 }
 
+// Themed: the edit enumeration's member 5 over the client; otherwise the panel's look.
+void TGwCustomPopup::Paint() {
+    if (ThemeServices()->ThemesEnabled()) {
+        ThemeServices()->DrawElement(Canvas()->Handle(),
+                                     TThemeServices::GetElementDetails(teEditTextDisabled), ClientRect());
+        return;
+    }
+    TGwCustomPanel::Paint();
+}
+
 void TGwCustomPopup::AdjustClientRect(TRect& Rect) {
     TGwCustomPanel::AdjustClientRect(Rect);
     FixClientRect(Rect, false);
@@ -381,6 +392,16 @@ bool TGwPopupPanel::Popup(TControl* Control, int X, int Y) {
     FControl = Control;
     TCustomForm* form = GetParentForm(this);
     TWinControl* active = form ? form->ActiveControl() : nullptr;
+    // The popup's own close message would free it; it goes with its window here, and the message
+    // still queued for it is refused by the closed handle. The form gets its control back however
+    // the popup ended, a failing handler included.
+    const auto finish = [&] {
+        delete FPopup;
+        FPopup = nullptr;
+        FControl = nullptr;
+        if (Application->Active() && active && active->CanFocus())
+            active->SetFocus();
+    };
     bool result = false;
     try {
         DoPopup();
@@ -393,18 +414,10 @@ bool TGwPopupPanel::Popup(TControl* Control, int X, int Y) {
         result = FPopup->Execute(Control, Alignment(), X, Y);
         DoClose();
     } catch (...) {
-        delete FPopup;
-        FPopup = nullptr;
-        FControl = nullptr;
+        finish();
         throw;
     }
-    // The popup's own close message would free it; it goes with its window here, and the message
-    // still queued for it is refused by the closed handle.
-    delete FPopup;
-    FPopup = nullptr;
-    FControl = nullptr;
-    if (Application->Active() && active && active->CanFocus())
-        active->SetFocus();
+    finish();
     return result;
 }
 

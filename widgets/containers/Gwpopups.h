@@ -53,6 +53,7 @@ public:
     explicit TGwCustomPopup(TComponent* AOwner);
 
 protected:
+    void Paint() override;
     void AdjustClientRect(TRect& Rect) override;
 };
 

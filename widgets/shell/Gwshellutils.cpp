@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cp1251.h"
+#include "graphics.h"
 #include "registry.h"
 #include "sysinfo.h"
 #include "sysutils.h"
@@ -450,7 +451,58 @@ std::string ShellGetFriendlyNameForLastIdListElement(LPCITEMIDLIST IdList) {
     return name;
 }
 
+namespace {
+
+// The shell library's icons 29 (a shared item: a hand) and 30 (a shortcut: an arrow in a box), in
+// the bottom-left corner of a 16 x 16 cell; the rest is Key, transparent. There is no shell library
+// to load them from here, so they are drawn as the system images themselves are.
+constexpr TColor kOverlayKey = clFuchsia;
+
+void DrawSharedOverlay(TCanvas* C) {
+    C->Pen()->SetColor(clBlack);
+    C->Brush()->SetColor(TColor(0x80C0FF)); // the palm
+    C->Rectangle(1, 9, 8, 14);
+    for (int finger = 0; finger < 3; ++finger)
+        C->Rectangle(2 + 2 * finger, 7, 4 + 2 * finger, 10);
+    C->Brush()->SetColor(clNavy); // the sleeve
+    C->Rectangle(0, 13, 9, 16);
+}
+
+void DrawShortcutOverlay(TCanvas* C) {
+    C->Pen()->SetColor(clBlack);
+    C->Brush()->SetColor(clWhite);
+    C->Rectangle(0, 7, 9, 16);
+    C->MoveTo(2, 13);
+    C->LineTo(6, 9);
+    C->MoveTo(3, 9);
+    C->LineTo(7, 9);
+    C->MoveTo(6, 9);
+    C->LineTo(6, 13);
+}
+
+// Once, on the shells that show them (NT with a shell of 4.71 or later): the two overlays join the
+// small system image list as overlay images 1 and 2. The platform has no large list to take them.
+void AddOverlayIcons() {
+    static bool done = false;
+    if (done || !IsWinNT() || ShellVersion().High < 0x00040047)
+        return;
+    done = true;
+    TImageList* small = SmallSystemImageList();
+    int overlay = 1;
+    for (void (*draw)(TCanvas*) : {&DrawSharedOverlay, &DrawShortcutOverlay}) {
+        TBitmap icon;
+        icon.SetSize(16, 16);
+        icon.Canvas()->Brush()->SetColor(kOverlayKey);
+        icon.Canvas()->FillRect(TRect(0, 0, 16, 16));
+        draw(icon.Canvas());
+        small->Overlay(small->AddMasked(&icon, kOverlayKey), overlay++);
+    }
+}
+
+} // namespace
+
 DWORD_PTR ShellGetSystemImageList(TGwShellIconSize Size) {
+    AddOverlayIcons();
     static const BYTE empty[2] = {0, 0};
     SHFILEINFO info{};
     return SHGetFileInfo(empty, 0, &info, sizeof info,

@@ -1,8 +1,11 @@
-// Glyphs and bars: LED and percent bars, arrows, check boxes, radio buttons, group bars.
+// Glyphs and bars: LED and percent bars, arrows, check boxes, radio buttons, group bars; the themed
+// group bar and LED bar.
 #include <gtest/gtest.h>
 
 #include "Gwcommon.h"
+#include "gw_styles.h"
 #include "gw_support.h"
+#include "wingdi.h"
 
 namespace {
 
@@ -161,6 +164,100 @@ TEST(GwGlyphs, GroupBarBackgroundOnlyInGradientStyle) {
     DrawGroupBarBackground(up.Canvas(), TRect(0, 0, 20, 20), vsGradient, gcsCustom, gpBottomToTop, clRed,
                            clBlue);
     EXPECT_TRUE(Near(up.At(10, 0), clBlue));
+}
+
+TEST(GwGlyphs, GroupBarBackgroundTakesTheExplorerBarWhenThemed) {
+    gwstyles::TRecordingStyles styles;
+    TPaper xp(20, 20);
+    DrawGroupBarBackground(xp.Canvas(), TRect(2, 3, 18, 17), vsWinXP, gcsCustom, gpTopToBottom, clRed,
+                           clBlue);
+    const auto drawn = styles.Of("DrawThemeBackground");
+    ASSERT_EQ(drawn.size(), 1u);
+    const TThemedElementDetails root = TThemeServices::GetElementDetails(tebExplorerBarRoot);
+    EXPECT_EQ(drawn[0].Class, L"explorerbar");
+    EXPECT_EQ(drawn[0].Part, root.Part);
+    EXPECT_EQ(drawn[0].State, root.State);
+    EXPECT_EQ(drawn[0].Rect, TRect(2, 3, 18, 17));
+    EXPECT_EQ(xp.At(10, 10), clWhite) << "no gradient beside the theme's";
+    TPaper gradient(20, 20);
+    DrawGroupBarBackground(gradient.Canvas(), TRect(0, 0, 20, 20), vsGradient, gcsCustom, gpTopToBottom,
+                           clRed, clBlue);
+    EXPECT_EQ(styles.Of("DrawThemeBackground").size(), 1u) << "the gradient look asks no theme";
+    EXPECT_TRUE(Near(gradient.At(10, 0), clRed));
+}
+
+// A themed chunk fills its rectangle in yellow with a red first row, so a picture turned upside
+// down shows the red row at its bottom.
+HRESULT PaintChunk(HTHEME Theme, HDC DC, int Part, int State, const TRect* R, const TRect* Clip) {
+    gwstyles::Background(Theme, DC, Part, State, R, Clip);
+    HBRUSH yellow = CreateSolidBrush(COLORREF(ColorToRGB(clYellow)));
+    HBRUSH red = CreateSolidBrush(COLORREF(ColorToRGB(clRed)));
+    FillRect(DC, R, yellow);
+    const TRect first(R->Left, R->Top, R->Right, R->Top + 1);
+    FillRect(DC, &first, red);
+    DeleteObject(yellow);
+    DeleteObject(red);
+    return S_OK;
+}
+
+class TChunkStyles : public gwstyles::TRecordingStyles {
+public:
+    TChunkStyles() {
+        SetVisualStylesTable({VisualStylesEntry("OpenThemeData", &gwstyles::Open),
+                              VisualStylesEntry("CloseThemeData", &gwstyles::Close),
+                              VisualStylesEntry("DrawThemeBackground", &PaintChunk),
+                              VisualStylesEntry("IsThemeActive", &gwstyles::Yes),
+                              VisualStylesEntry("IsAppThemed", &gwstyles::Yes),
+                              VisualStylesEntry("GetThemeAppProperties", &gwstyles::AppProperties)});
+        FreeThemeServices();
+    }
+};
+
+struct TLedThemeCase {
+    const char* Name;
+    TOrientation Orientation;
+    int Percent;
+    int Part;           // of the progress class
+    TRect Drawn;        // where the chunk was asked for (on the canvas, or on the picture turned over)
+    TPoint Red, Inside; // on the canvas: the chunk's red row and a yellow pixel
+};
+void PrintTo(const TLedThemeCase& c, std::ostream* os) { *os << c.Name; }
+
+class ThemedLedBar : public ::testing::TestWithParam<TLedThemeCase> {};
+
+TEST_P(ThemedLedBar, DrawsTheProgressChunkOverThePercentOnly) {
+    const TLedThemeCase& c = GetParam();
+    TChunkStyles styles;
+    const bool horizontal = c.Orientation == orHorizontal;
+    TPaper p(horizontal ? 80 : 10, horizontal ? 10 : 80);
+    const TRect bounds(0, 0, horizontal ? 80 : 10, horizontal ? 10 : 80);
+    DrawLEDBar(p.Canvas(), bounds, {c.Orientation, false, true}, Bar, Back, 10, c.Percent);
+    const auto drawn = styles.Of("DrawThemeBackground");
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].Class, L"progress");
+    EXPECT_EQ(drawn[0].Part, c.Part);
+    EXPECT_EQ(drawn[0].Rect, c.Drawn);
+    EXPECT_EQ(p.At(c.Red.x, c.Red.y), clRed);
+    EXPECT_EQ(p.At(c.Inside.x, c.Inside.y), clYellow);
+    EXPECT_EQ(p.At(0, 0), clWhite) << "no background, no segments";
+    EXPECT_EQ(p.At(bounds.Right - 1, bounds.Bottom - 1), clWhite);
+}
+
+// Bounds less one pixel: 78 long, half of it 39.
+INSTANTIATE_TEST_SUITE_P(GwGlyphs, ThemedLedBar,
+                         ::testing::Values(TLedThemeCase{"Horizontal", orHorizontal, 50, PP_CHUNK,
+                                                         TRect(1, 1, 40, 9), TPoint(5, 1), TPoint(39, 5)},
+                                           TLedThemeCase{"VerticalTurnedOverAtTheBottom", orVertical, 50,
+                                                         PP_CHUNKVERT, TRect(0, 0, 8, 39), TPoint(5, 78),
+                                                         TPoint(5, 40)}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(GwGlyphs, LedBarWithoutThemeAwarenessKeepsItsSegmentsUnderATheme) {
+    gwstyles::TRecordingStyles styles;
+    TPaper p(80, 6);
+    DrawLEDBar(p.Canvas(), TRect(0, 0, 80, 6), {}, Bar, Back, 10, 50);
+    EXPECT_TRUE(styles.Of("DrawThemeBackground").empty());
+    EXPECT_EQ(CountColumns(p, 3, 80, Bar), 5 * 6);
 }
 
 } // namespace

@@ -108,6 +108,70 @@ TEST(GwMenuController, PaintsIconBarTextAreaSelectionAndSeparator) {
     EXPECT_EQ(line.Row(1, 29, 31), "FFFF00 808080 808080") << "the line starts 6 pixels into the text area";
 }
 
+// The box of a checked item: filled in the selection's stop colour darkened when the item is
+// selected; otherwise a gradient from that colour to the selection's start, or, on a display of
+// 256 colours or fewer, the selection's stop colour alone.
+struct TCheckCase {
+    const char* Name;
+    bool Selected, FullColor;
+    TColor Left, Right; // the box's inner columns beside the check mark
+};
+void PrintTo(const TCheckCase& c, std::ostream* os) { *os << c.Name; }
+
+class MenuCheckBox : public ::testing::TestWithParam<TCheckCase> {};
+
+const TColor kSelStart = clLime, kSelStop = clRed;
+
+TEST_P(MenuCheckBox, FillsBySelectionAndColourDepth) {
+    const TCheckCase& c = GetParam();
+    TMenuFixture f;
+    f.Open->SetChecked(true);
+    TGwMenuController mc(nullptr);
+    mc.GradientColorStyle = gcsCustom;
+    mc.SelectionColorStart = kSelStart;
+    mc.SelectionColorStop = kSelStop;
+    mc.SelectionFrameColor = clBlue;
+    const bool saved = FullColorSupported;
+    FullColorSupported = c.FullColor;
+    TPaper p(120, 22);
+    mc.PaintMenuItem(f.Open, p.Canvas(), TRect(0, 0, 120, 22),
+                     c.Selected ? TOwnerDrawState{odSelected} : TOwnerDrawState{});
+    FullColorSupported = saved;
+    // The icon bar (0..24) less 1 and 2 more on the right, less the frame: 2..19; the mark's 16
+    // pixels are centred at 3..18.
+    EXPECT_EQ(p.At(1, 10), clBlue) << "the box's frame";
+    EXPECT_EQ(TPaper::Hex(p.At(2, 10)), TPaper::Hex(c.Left));
+    EXPECT_EQ(TPaper::Hex(p.At(19, 10)), TPaper::Hex(c.Right));
+}
+
+INSTANTIATE_TEST_SUITE_P(GwMenuController, MenuCheckBox,
+                         ::testing::Values(TCheckCase{"Selected", true, true, DarkerColor(kSelStop, 40),
+                                                      DarkerColor(kSelStop, 40)},
+                                           TCheckCase{"SelectedFewColours", true, false,
+                                                      DarkerColor(kSelStop, 40), DarkerColor(kSelStop, 40)},
+                                           TCheckCase{"PlainFewColoursTakesTheStop", false, false, kSelStop,
+                                                      kSelStop}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(GwMenuController, PlainCheckBoxRunsDownFromTheDarkenedStopToTheStart) {
+    TMenuFixture f;
+    f.Open->SetChecked(true);
+    TGwMenuController mc(nullptr);
+    mc.GradientColorStyle = gcsCustom;
+    mc.SelectionColorStart = kSelStart;
+    mc.SelectionColorStop = kSelStop;
+    TPaper p(120, 22);
+    mc.PaintMenuItem(f.Open, p.Canvas(), TRect(0, 0, 120, 22), TOwnerDrawState{});
+    // Top to bottom, beside the mark.
+    const COLORREF top = COLORREF(ColorToRGB(p.At(2, 2)));
+    const COLORREF darker = COLORREF(ColorToRGB(DarkerColor(kSelStop, 40)));
+    EXPECT_NEAR(GetRValue(top), GetRValue(darker), 16) << "near the darkened stop colour";
+    EXPECT_NEAR(GetGValue(top), GetGValue(darker), 16);
+    const COLORREF bottom = COLORREF(ColorToRGB(p.At(2, 19)));
+    EXPECT_GT(GetGValue(bottom), 200) << "near the start colour";
+    EXPECT_LT(GetRValue(bottom), 60);
+}
+
 TEST(GwMenuController, OldFormPropertiesMapToTheSelectionColours) {
     TGwMenuController mc(nullptr);
     EXPECT_TRUE(mc.ReadOldProperty("GradientColorStart", "clRed"));

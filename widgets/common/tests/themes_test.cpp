@@ -1,5 +1,6 @@
 // Theme services over the visual-styles table: classic look in the program, a recording table
-// that reports styles active, the element/part/state numbering, theme changes, the binding count.
+// that reports styles active, the element/part/state numbering, theme changes, the binding count,
+// the themed border of a window with a client edge.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,8 @@
 #include "Gwthemesrv.h"
 #include "Gwtmschema.h"
 #include "forms.h"
+#include "screenkit.h"
+#include "winapi.h"
 
 namespace {
 
@@ -131,6 +134,98 @@ TEST_F(Themes, TheBindingCountsItsLoads) {
     EXPECT_EQ(ThemeFunction(0), nullptr);
     EXPECT_EQ(OpenThemeData, nullptr);
 }
+
+// Every themed background also fills its rectangle in yellow.
+HRESULT YellowBackground(HTHEME t, HDC dc, int part, int state, const TRect* r, const TRect* clip) {
+    RecBackground(t, dc, part, state, r, clip);
+    dc->Brush()->SetColor(clYellow);
+    dc->FillRect(*r);
+    return S_OK;
+}
+
+// A control whose frame is red all over, then takes the themed border.
+class TBordered : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    DWORD Style = 0, ExStyle = 0;
+    bool EraseCorner = false;
+
+protected:
+    void CreateParams(TCreateParams& p) override {
+        TCustomControl::CreateParams(p);
+        p.Style |= Style;
+        p.ExStyle |= ExStyle;
+    }
+    void WMNCPaint(TWMNCPaint&) override {
+        HDC dc = GetWindowDC(Handle());
+        dc->Brush()->SetColor(clRed);
+        dc->FillRect(TRect(0, 0, Width(), Height()));
+        ReleaseDC(Handle(), dc);
+        ThemeServices()->PaintBorder(this, EraseCorner);
+    }
+};
+
+struct TBorderCase {
+    const char* Name;
+    DWORD Style, ExStyle;
+    bool EraseCorner;
+    bool Themed;   // the edit's normal text part drawn over the window
+    TColor Corner; // between the scroll bars, 3 pixels in from the bottom-right (clNone: none)
+};
+void PrintTo(const TBorderCase& c, std::ostream* os) { *os << c.Name; }
+
+class PaintBorder : public Themes, public ::testing::WithParamInterface<TBorderCase> {};
+
+// Only a window with a client edge gets a border: the themed edit over its whole window, clipped
+// to the 2 outer pixels; the square where both scroll bars meet is erased in the button face.
+TEST_P(PaintBorder, TwoThemedPixelsRoundAWindowWithAClientEdge) {
+    const TBorderCase& c = GetParam();
+    TApplication::QtApp();
+    SetVisualStylesTable(
+        {VisualStylesEntry("OpenThemeData", &RecOpen), VisualStylesEntry("CloseThemeData", &RecClose),
+         VisualStylesEntry("DrawThemeBackground", &YellowBackground),
+         VisualStylesEntry("IsThemeActive", &RecActive), VisualStylesEntry("IsAppThemed", &RecActive),
+         VisualStylesEntry("GetThemeAppProperties", &RecAppProperties)});
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* b = new TBordered(&form);
+    b->Style = c.Style;
+    b->ExStyle = c.ExStyle;
+    b->EraseCorner = c.EraseCorner;
+    b->SetParent(&form);
+    b->SetBounds(10, 10, 100, 80);
+    form.Show();
+    gCalls.clear();
+    TBitmap shot;
+    screenkit::Window(b, shot);
+    std::vector<TCall> drawn;
+    for (const TCall& call : gCalls)
+        if (call.Name == "DrawThemeBackground")
+            drawn.push_back(call);
+    const TColor edge = shot.Canvas()->GetPixel(1, 40), inside = shot.Canvas()->GetPixel(2, 40);
+    const TColor corner = shot.Canvas()->GetPixel(96, 76);
+    if (!c.Themed) {
+        EXPECT_TRUE(drawn.empty());
+    } else {
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn.back().Part, EP_EDITTEXT);
+        EXPECT_EQ(drawn.back().State, ETS_NORMAL);
+        EXPECT_EQ(ColorToRGB(edge), ColorToRGB(clYellow));
+        EXPECT_NE(ColorToRGB(inside), ColorToRGB(clYellow)) << "the inside is clipped away";
+    }
+    if (c.Corner != clNone) {
+        EXPECT_EQ(ColorToRGB(corner), ColorToRGB(c.Corner));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, PaintBorder,
+    ::testing::Values(
+        TBorderCase{"ClientEdge", 0, WS_EX_CLIENTEDGE, true, true, clNone},
+        TBorderCase{"BothBarsCornerErased", WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE, true, true, clBtnFace},
+        TBorderCase{"BothBarsCornerKept", WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE, false, true, clRed},
+        TBorderCase{"NoClientEdge", WS_VSCROLL | WS_HSCROLL, 0, true, false, clNone}),
+    [](const ::testing::TestParamInfo<TBorderCase>& i) { return std::string(i.param.Name); });
 
 struct TNumbering {
     const char* Name;

@@ -138,6 +138,65 @@ TEST(GwUtils, MonitorsAndCentring) {
     SetMonitorLayout({});
 }
 
+// A form centred over a reference keeps its left at 0 at the least, then its right edge inside the
+// clip; a form wider than the clip ends with its right edge on the clip's right.
+struct TCentringCase {
+    const char* Name;
+    TRect Owner;
+    int Width, Height;
+    int X, Y;
+};
+void PrintTo(const TCentringCase& c, std::ostream* os) { *os << c.Name; }
+
+class Centring : public ::testing::TestWithParam<TCentringCase> {};
+
+TEST_P(Centring, OverTheOwnerInsideItsWorkArea) {
+    const TCentringCase& c = GetParam();
+    TApplication::QtApp();
+    SetMonitorLayout({{TRect(0, 0, 800, 600), TRect(0, 0, 800, 560)}});
+    TForm owner(nullptr);
+    owner.SetBoundsRect(c.Owner);
+    TForm dialog(nullptr);
+    dialog.SetBounds(0, 0, c.Width, c.Height);
+    int x = -1, y = -1;
+    CenterToForm(&dialog, &owner, x, y);
+    EXPECT_EQ(x, c.X);
+    EXPECT_EQ(y, c.Y);
+    SetMonitorLayout({});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GwUtils, Centring,
+    ::testing::Values(
+        TCentringCase{"Inside", TRect(200, 100, 600, 400), 200, 100, 300, 200},
+        TCentringCase{"PastTheLeftStopsAtZero", TRect(0, 0, 100, 100), 300, 50, 0, 25},
+        TCentringCase{"PastTheRightMeetsTheRight", TRect(700, 0, 800, 100), 300, 50, 500, 25},
+        TCentringCase{"PastTheBottomMeetsTheBottom", TRect(0, 500, 800, 600), 100, 200, 350, 360},
+        TCentringCase{"WiderThanTheWorkAreaMeetsTheRight", TRect(100, 0, 300, 100), 900, 50, -100, 25},
+        TCentringCase{"TallerThanTheWorkAreaMeetsTheBottom", TRect(0, 100, 100, 200), 50, 700, 25, -140}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// No MDI client here: an MDI child is a top-level form whose bounds are already on the screen. The
+// clip is the desktop less the task bar (the primary monitor's bounds), not the work area.
+TEST(GwUtils, CentringToAnMdiChildKeepsInsideTheDesktop) {
+    TApplication::QtApp();
+    SetMonitorLayout({{TRect(0, 0, 800, 600), TRect(0, 0, 800, 560)}});
+    TForm child(nullptr);
+    child.SetBounds(500, 300, 200, 100);
+    TForm dialog(nullptr);
+    dialog.SetBounds(0, 0, 100, 50);
+    int x = -1, y = -1;
+    CenterToMDIChild(&dialog, &child, x, y);
+    EXPECT_EQ(x, 550);
+    EXPECT_EQ(y, 325);
+    child.SetBounds(700, 550, 100, 50);
+    dialog.SetBounds(0, 0, 300, 200);
+    CenterToMDIChild(&dialog, &child, x, y);
+    EXPECT_EQ(x, 500);
+    EXPECT_EQ(y, 400) << "the desktop's bottom, below the work area's";
+    SetMonitorLayout({});
+}
+
 } // namespace
 
 TEST(GwUtils, RotatedFontKeepsTheLookAndTurns) {

@@ -1,5 +1,5 @@
-// Drop-down popups through the message path, typed-date and typed-time reading, and the calendar
-// and clock arithmetic.
+// Drop-down popups through the message path, the focus given back, their themed look, typed-date
+// and typed-time reading, and the calendar and clock arithmetic.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +7,8 @@
 
 #include "Gwpopups.h"
 #include "forms.h"
+#include "gw_styles.h"
+#include "gw_support.h"
 #include "inputkit.h"
 #include "winapi.h"
 
@@ -226,10 +228,12 @@ protected:
             Input();
             return true;
         });
+        struct TUnhook {
+            int Hook;
+            ~TUnhook() { Application->UnhookMessages(Hook); }
+        } unhook{hook};
         PostMessage(Form.Handle(), WM_APP, 0, 0);
-        bool r = Panel->Popup(Edit);
-        Application->UnhookMessages(hook);
-        return r;
+        return Panel->Popup(Edit);
     }
 
     TForm Form{nullptr};
@@ -264,6 +268,86 @@ TEST_F(PopupLoop, AClickOutsideCancelsAndIsConsumed) {
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(Closes, 1);
     EXPECT_EQ(Button->Parent(), Panel);
+}
+
+// The form's active control gets the focus back whichever way the popup ends, a handler that
+// fails on the way included.
+struct TEndCase {
+    const char* Name;
+    bool Accept;     // a click on the accepting button, else Escape
+    bool CloseFails; // OnClose moves the focus and throws
+};
+void PrintTo(const TEndCase& c, std::ostream* os) { *os << c.Name; }
+
+class PopupEnd : public PopupLoop, public ::testing::WithParamInterface<TEndCase> {};
+
+TEST_P(PopupEnd, GivesTheFocusBackToTheFormsControl) {
+    const TEndCase& c = GetParam();
+    Edit->SetFocus();
+    ASSERT_EQ(Form.ActiveControl(), Edit);
+    Panel->OnClose = [&](TObject*) {
+        ++Closes;
+        Other->SetFocus();
+        if (c.CloseFails)
+            throw Exception("closing failed");
+    };
+    const auto input = [&] {
+        if (c.Accept)
+            inputkit::Click(Button, 3, 3);
+        else
+            inputkit::Press(&Form, inputkit::Key::Escape);
+    };
+    if (c.CloseFails)
+        EXPECT_THROW(Run(input), Exception);
+    else
+        EXPECT_EQ(Run(input), c.Accept);
+    EXPECT_EQ(Closes, 1);
+    EXPECT_EQ(Form.ActiveControl(), Edit);
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_FALSE(Panel->Active());
+    EXPECT_EQ(Panel->PopupControl(), nullptr);
+    EXPECT_EQ(Button->Parent(), Panel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gw, PopupEnd,
+                         ::testing::Values(TEndCase{"Accepted", true, false},
+                                           TEndCase{"Cancelled", false, false},
+                                           TEndCase{"AcceptedThenCloseFails", true, true},
+                                           TEndCase{"CancelledThenCloseFails", false, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// With visual styles the popup is the theme's edit element (the enumeration's member 5: disabled
+// text) over its client and nothing else; without them, the panel's own look.
+TEST(GwPopupLook, ThemedItIsTheEditElementOverTheClient) {
+    TApplication::QtApp();
+    TForm form(nullptr);
+    gwstyles::TRecordingStyles styles;
+    auto* panel = new TGwPopupPanel(&form);
+    panel->SetParent(&form);
+    panel->SetAutoSize(false);
+    panel->SetBounds(0, 0, 80, 60);
+    TPaper paper(80, 60);
+    panel->Perform(WM_PAINT, WPARAM(paper.Canvas()), 0);
+    const auto drawn = styles.Of("DrawThemeBackground");
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].Class, L"edit");
+    EXPECT_EQ(drawn[0].Part, EP_EDITTEXT);
+    EXPECT_EQ(drawn[0].State, ETS_DISABLED);
+    EXPECT_EQ(drawn[0].Rect, TRect(0, 0, 80, 60));
+    EXPECT_EQ(paper.At(40, 30), clWhite) << "no panel fill under the theme's";
+}
+
+TEST(GwPopupLook, ClassicItIsThePanel) {
+    TApplication::QtApp();
+    TForm form(nullptr);
+    auto* panel = new TGwPopupPanel(&form);
+    panel->SetParent(&form);
+    panel->SetAutoSize(false);
+    panel->SetBounds(0, 0, 80, 60);
+    TPaper paper(80, 60);
+    panel->Perform(WM_PAINT, WPARAM(paper.Canvas()), 0);
+    EXPECT_TRUE(gwstyles::Calls().empty());
+    EXPECT_EQ(TPaper::Hex(paper.At(40, 30)), TPaper::Hex(clBtnFace));
 }
 
 TEST_F(PopupLoop, ASecondPopupWhileShowingIsRefused) {

@@ -1,11 +1,12 @@
 // Shell utilities: item-ID list lengths, joins, items and parents; the list of lists sorted and
-// searched; folders and names over the file system; versions; strings and command lines; the
-// device-change fan-out.
+// searched; folders and names over the file system; versions; the system image lists' overlays;
+// strings and command lines; the device-change fan-out.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "Gwshellutils.h"
+#include "forms.h"
 #include "sysutils.h"
 #include "tempfolder.h"
 
@@ -111,6 +112,31 @@ TEST(GwShellVersions, FollowThePlatformsVersionRecord) {
     TLinkData link;
     EXPECT_FALSE(ResolveShortcut("any.lnk", link, true));
     EXPECT_EQ(link.IdList, nullptr);
+}
+
+// The first request for a system image list gives the small one the shell's two overlay images,
+// shared (1) and shortcut (2), drawn in their cell's bottom-left corner; later requests add nothing.
+TEST(GwShellImageLists, TheFirstRequestAddsTheSharedAndShortcutOverlays) {
+    TApplication::QtApp();
+    TImageList* small = SmallSystemImageList();
+    const int before = small->Count();
+    ASSERT_EQ(small->OverlayImage(1), -1);
+    EXPECT_EQ(ShellGetSystemImageList(iszLarge), SHELL_IMAGELIST_LARGE);
+    EXPECT_EQ(small->Count(), before + 2);
+    EXPECT_EQ(small->OverlayImage(1), before);
+    EXPECT_EQ(small->OverlayImage(2), before + 1);
+    EXPECT_EQ(small->OverlayImage(3), -1);
+    EXPECT_EQ(ShellGetSystemImageList(iszSmall), SHELL_IMAGELIST_SMALL);
+    EXPECT_EQ(small->Count(), before + 2) << "never again";
+    for (int overlay : {1, 2}) {
+        TBitmap cell;
+        cell.SetSize(16, 16);
+        cell.Canvas()->Brush()->SetColor(clWhite);
+        cell.Canvas()->FillRect(TRect(0, 0, 16, 16));
+        small->Draw(cell.Canvas(), 0, 0, small->OverlayImage(overlay));
+        EXPECT_EQ(cell.Canvas()->GetPixel(15, 0), clWhite) << overlay << ": the rest shows through";
+        EXPECT_EQ(cell.Canvas()->GetPixel(0, 15), clBlack) << overlay << ": drawn in the bottom-left";
+    }
 }
 
 TEST(GwShellStrings, TrailingCharactersAndPositionalInserts) {
