@@ -111,7 +111,9 @@ protected:
 
     // The object's channels the channel page lists, whose value its page shows: a value text the
     // object takes there changes one of its rows (asked of the object, each value put back after).
+    // The asking shows the user nothing: a value text that is no number, put back, is refused.
     std::vector<TParamItem*> ChannelsShownOnThePage() {
+        TProblemSink userSink = SetConfigurationProblemSink([](const std::string&) {});
         std::vector<TParamItem*> shown;
         for (ELEM* e = m->Config->Channels.Oldest; e; e = e->Newer) {
             auto* p = static_cast<TParamItem*>(e);
@@ -130,6 +132,7 @@ protected:
             p->Value.Assign(bytes.data(), static_cast<int>(bytes.size()));
             EXPECT_EQ(PropertiesOf(object), before) << Cp1251ToUtf8(p->Name) << " put back";
         }
+        SetConfigurationProblemSink(std::move(userSink));
         return shown;
     }
 
