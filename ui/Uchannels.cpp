@@ -320,8 +320,10 @@ void TMainForm::GwListBox1Click(TObject*) {
     if (!object)
         return;
     object->ListSignalParams(&SignalParamList, false);
-    for (ELEM* e = SignalParamList.Oldest; e; e = e->Newer)
-        GwListBox2->Items()->Add(static_cast<TParamItemP*>(e)->Item->Name);
+    for (ELEM* e = SignalParamList.Oldest; e; e = e->Newer) {
+        TParamItem* p = static_cast<TParamItemP*>(e)->Item;
+        GwListBox2->Items()->AddObject(p->Name, LineTag(p));
+    }
 }
 
 void TMainForm::GwListBox2DblClick(TObject* Sender) {

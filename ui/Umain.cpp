@@ -44,6 +44,13 @@ TSettingsPaths SettingsFiles() {
     return SettingsPaths(Application->ExeName());
 }
 
+// The line that shows item takes text; a list with no line of it is left as it is.
+void NameLine(TStrings* lines, ELEM* item, const std::string& text) {
+    const int line = lines->IndexOfObject(TMainForm::LineTag(item));
+    if (line >= 0)
+        lines->Put(line, text);
+}
+
 } // namespace
 
 void ShowErrorBox(const std::string& text) {
@@ -210,23 +217,25 @@ std::string TMainForm::ObjectLineText(TObjectItem* object) {
     return name.empty() ? object->DisplayType : object->DisplayType + ": " + name;
 }
 
+// Never read as a TObject: only compared.
+TObject* TMainForm::LineTag(ELEM* item) { return static_cast<TObject*>(static_cast<void*>(item)); }
+
 // An object's line names its address and a channel's name may too, so after an edit every list names
-// them anew, in place: what is selected, checked or open stays.
+// them anew, in place: what is selected, checked or open stays. Each line is found by what it shows.
 void TMainForm::ShowNames() {
-    int n = 0;
-    for (ELEM* e = ObjectSnapshot.Oldest; e; e = e->Newer, ++n) {
-        const std::string text = ObjectLineText(static_cast<TObjectItemP*>(e)->Item);
-        if (n < GwListBox1->Items()->Count())
-            GwListBox1->Items()->Put(n, text);
-        if (n < gwlbObjectList->Items()->Count())
-            gwlbObjectList->Items()->Put(n, text);
+    for (ELEM* e = ObjectSnapshot.Oldest; e; e = e->Newer) {
+        TObjectItem* object = static_cast<TObjectItemP*>(e)->Item;
+        const std::string text = ObjectLineText(object);
+        NameLine(GwListBox1->Items(), object, text);
+        NameLine(gwlbObjectList->Items(), object, text);
     }
     for (int r = 1; r < gwsgParamList->RowCount(); ++r)
         if (TParamItem* p = ChannelOfRow(r))
             gwsgParamList->SetCells(1, r, p->Name);
-    n = 0;
-    for (ELEM* e = SignalParamList.Oldest; e && n < GwListBox2->Items()->Count(); e = e->Newer, ++n)
-        GwListBox2->Items()->Put(n, static_cast<TParamItemP*>(e)->Item->Name);
+    for (ELEM* e = SignalParamList.Oldest; e; e = e->Newer) {
+        TParamItem* p = static_cast<TParamItemP*>(e)->Item;
+        NameLine(GwListBox2->Items(), p, p->Name);
+    }
     TTreeNodes* nodes = gwctObjectList->Items();
     for (int i = 0; i < nodes->Count(); ++i) {
         TTreeNode* node = nodes->Item(i);
@@ -245,9 +254,10 @@ void TMainForm::RefreshAllViews(TObject* Sender) {
     GwListBox1->Items()->Clear();
     gwlbObjectList->Items()->Clear();
     for (ELEM* e = ObjectSnapshot.Oldest; e; e = e->Newer) {
-        std::string text = ObjectLineText(static_cast<TObjectItemP*>(e)->Item);
-        GwListBox1->Items()->Add(text);
-        gwlbObjectList->Items()->Add(text);
+        TObjectItem* object = static_cast<TObjectItemP*>(e)->Item;
+        const std::string text = ObjectLineText(object);
+        GwListBox1->Items()->AddObject(text, LineTag(object));
+        gwlbObjectList->Items()->AddObject(text, LineTag(object));
     }
     // The lists lost their selection, and the object shown may be gone.
     ClearObjectDetails();

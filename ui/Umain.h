@@ -178,6 +178,8 @@ public:
     // Object page.
     TObjectItem* SelectedObject(TGwListBox* list);
     std::string ObjectLineText(TObjectItem* object);
+    // A list line carries the object or channel it names, so that ShowNames finds the line by it.
+    static TObject* LineTag(ELEM* item);
     void ShowNames();
     void gwlbObjectListClick(TObject* Sender);
     void gwlbObjectListDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);

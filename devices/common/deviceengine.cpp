@@ -376,9 +376,19 @@ bool TDeviceEngine::GetParamValueText(TParamItem* p, std::string& text) {
     return false;
 }
 
+// A text that is no number is refused with the runtime's conversion error, as StrToInt raises it,
+// and a number past the byte with its range; the address stays either way.
 bool TDeviceEngine::SetParamValueText(TParamItem* p, const std::string& text) {
+    if (!p || p != Setting(Role::Address))
+        return false;
+    const std::string t = Trim(text);
+    int64_t n = 0;
+    if (!TryStrToInt64(t, n) && !IsDecimalNumber(t)) {
+        ReportConfigurationProblem(Format(SInvalidInteger, t));
+        return false;
+    }
     uint32_t v = 0;
-    if (p && p == Setting(Role::Address) && ReadUnsigned(text, 1, p->Name, v))
+    if (ReadUnsigned(t, 1, p->Name, v))
         p->Value[FDef.AddressByte] = static_cast<uint8_t>(v);
     return false;
 }

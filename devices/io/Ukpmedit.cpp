@@ -18,7 +18,9 @@ constexpr int kFirstCountRow = 4;
 constexpr const char* kNoControl = "Нет";
 constexpr const char* kControlRow = "Управление";
 constexpr uint8_t kAnalogTypes[] = {8, 9, 10, 11, 12, 13, 14, 17, 18, 19};
-constexpr int kGroups = 8; // ТУ group and number both run 1..8
+// A ТУ code is G·8+N−1 in one byte: groups 1..31 and numbers 1..8 reach every code up to 255.
+constexpr int kNumbers = 8;
+constexpr int kGroups = 31;
 
 // Meter settings: pulses a and watt-hours b of the meter constant, the maximum count and the count at
 // 0 Wh in pulses.
@@ -45,20 +47,21 @@ bool ReadU16(const std::string& text, uint16_t& out) {
     return true;
 }
 
-// G and N of "G:N", both 1..8; a number outside that is reported, and so is a text without both
-// numbers: a number typed with no colon is never dropped without a word.
+// G and N of "G:N", G 1..31 and N 1..8; a number outside that is reported, and so is a text without
+// both numbers: a number typed with no colon is never dropped without a word.
 bool ReadControl(const std::string& text, int& g, int& n) {
     const size_t colon = text.find(':');
     if (colon == std::string::npos || !IsDecimalNumber(Trim(text.substr(0, colon))) ||
         !IsDecimalNumber(Trim(text.substr(colon + 1)))) {
         const std::string why = std::string("введите группу:номер или \"") + kNoControl +
-                                "\"; допустимы значения от 1 до " + IntToStr(kGroups);
+                                "\"; группа от 1 до " + IntToStr(kGroups) + ", номер от 1 до " +
+                                IntToStr(kNumbers);
         ReportConfigurationProblem(ValueRefusedText(kControlRow, Trim(text), why));
         return false;
     }
     int64_t v[2] = {};
     if (!ReadInRange(text.substr(0, colon), 1, kGroups, kControlRow, v[0]) ||
-        !ReadInRange(text.substr(colon + 1), 1, kGroups, kControlRow, v[1]))
+        !ReadInRange(text.substr(colon + 1), 1, kNumbers, kControlRow, v[1]))
         return false;
     g = static_cast<int>(v[0]);
     n = static_cast<int>(v[1]);
@@ -291,7 +294,7 @@ bool TUKPMItem::ApplyChannelSetting(TParamItem* channel, int row, const std::str
     if (Trim(text) != kNoControl) {
         if (!ReadControl(text, g, n))
             return false;
-        code = static_cast<uint8_t>(g * kGroups + n - 1);
+        code = static_cast<uint8_t>(g * kNumbers + n - 1);
     }
     record->Value[kTuCode] = code;
     ApplyTuCode(channel, code);

@@ -214,6 +214,32 @@ TEST_F(Editors, ChannelHandlerCombo) {
     EXPECT_EQ(p.ChangeHandler, 1);
 }
 
+// A user object's message handler list opens on the item of the subprogram bound, the first and
+// the last of the store alike, and on "Нет" with none bound.
+TEST_F(Editors, UserObjectMessageHandlerCombo) {
+    actionManager store;
+    T_Action* alpha = store.CreateAction("alpha");
+    store.CreateAction("beta");
+    T_Action* gamma = store.CreateAction("gamma");
+    TUserObjItem u(10000, nullptr, &store);
+    const struct {
+        uint16_t bound;
+        int item;
+        const char* text;
+    } cases[] = {{0, 0, "Нет"}, {alpha->Id(), 1, "alpha"}, {gamma->Id(), 3, "gamma"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        u.MessageHandler = c.bound;
+        auto* combo = dynamic_cast<TComboBox*>(u.CreatePropertyEditor(3, form, nullptr, nullptr));
+        ASSERT_TRUE(combo);
+        ASSERT_EQ(combo->Items()->Count(), 4);
+        EXPECT_EQ(combo->ItemIndex(), c.item);
+        EXPECT_EQ(combo->Text(), c.text);
+        EXPECT_EQ(u.MessageHandler, c.bound);
+        delete combo;
+    }
+}
+
 TEST_F(Editors, PeriodAndCommandModeEditors) {
     TObjectItem o(1000);
     o.Period = 0x85;

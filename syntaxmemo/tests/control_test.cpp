@@ -689,6 +689,22 @@ TEST_F(Editor, ScrollBarsMoveTheViewAndFollowIt) {
     EXPECT_EQ(h->Position(), offset);
     Wheel(1, Ctrl);
     EXPECT_EQ(h->Position(), offset - 4);
+    // Ctrl+Down and Ctrl+Up move the view a row; a caret on the row that leaves the view goes to
+    // the row that is first, or last, in it now, so what is typed lands where the user sees it.
+    SendMessage(Memo->Handle(), WM_HSCROLL, MAKEWPARAM(SB_TOP, 0), LPARAM(h->Handle()));
+    Memo->SetTopRow(5);
+    const TPoint first = At(10, 5);
+    inputkit::Click(Memo, first.x, first.y);
+    ASSERT_EQ(Caret().y, 5);
+    Key(Key::Down, Ctrl);
+    EXPECT_EQ(Memo->TopRow(), 6);
+    EXPECT_EQ(Caret().y, 6);
+    const TPoint last = At(10, 6 + rows - 1);
+    inputkit::Click(Memo, last.x, last.y);
+    ASSERT_EQ(Caret().y, 6 + rows - 1);
+    Key(Key::Up, Ctrl);
+    EXPECT_EQ(Memo->TopRow(), 5);
+    EXPECT_EQ(Caret().y, 5 + rows - 1);
     // Folded lines do not count: the bar counts visible lines.
     Load("{<-}head\r\n" + text + "{>>}end\r\n" + text);
     Memo->SetTopRow(110);

@@ -106,6 +106,34 @@ TEST(LorToft, RecordSizeLimits) {
     EXPECT_EQ(small.RSEEK(), 0);
     EXPECT_EQ(small.RFIRST(), 0);
     EXPECT_EQ(small.set.LenDat, 16u);
+    // A key of the largest size is saved and found again through the cursor; one byte more is
+    // refused both ways.
+    std::vector<uint8_t> longKey(LOR_MAX_KEY + 1, 'q');
+    uint8_t longData[4] = {};
+    TOFT keyed;
+    keyed.set.Key = longKey.data();
+    keyed.set.LenKey = LOR_MAX_KEY + 1;
+    keyed.set.Dat = longData;
+    keyed.set.LenDat = sizeof longData;
+    keyed.MaxLen(LOR_MAX_KEY + 1 + sizeof longData);
+    ASSERT_TRUE(keyed.Open(b, "keys"));
+    struct KeyCase {
+        uint16_t keyLen;
+        int result;
+    } keyCases[] = {{LOR_MAX_KEY, 1}, {LOR_MAX_KEY + 1, 0}};
+    for (const KeyCase& k : keyCases) {
+        keyed.set.LenKey = k.keyLen;
+        keyed.set.LenDat = sizeof longData;
+        std::memcpy(longData, "abcd", sizeof longData);
+        EXPECT_EQ(keyed.RSAVE(), k.result) << k.keyLen;
+        std::memset(longData, 0, sizeof longData);
+        keyed.set.LenKey = k.keyLen;
+        EXPECT_EQ(keyed.RSEEK(), k.result) << k.keyLen;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(longData), sizeof longData),
+                  k.result ? "abcd" : std::string(sizeof longData, '\0'))
+            << k.keyLen;
+    }
+    EXPECT_EQ(keyed.COUNT(), 1u);
     std::vector<uint8_t> packed(2 + 4 + 4 + 100, 0);
     packed[0] = 4;
     packed[6] = 100;

@@ -61,8 +61,8 @@ public:
     }
 
 private:
-    // Runs the editor's Apply with refusals held; returns the first.
-    std::string Run() {
+    // Runs store (the editor's Apply or Revert) with refusals held; returns the first.
+    std::string Run(const TNotifyEvent& store) {
         std::string refusal;
         TRefusalCatcher previous = SetRefusalCatcher([&refusal](const std::string& text) {
             if (refusal.empty())
@@ -72,8 +72,8 @@ private:
             TRefusalCatcher& previous;
             ~Restore() { SetRefusalCatcher(std::move(previous)); }
         } restore{previous};
-        if (fApply)
-            fApply(this);
+        if (store)
+            store(this);
         return refusal;
     }
 
@@ -88,12 +88,12 @@ private:
 
     // The text typed is applied once and becomes what a later edit of this editor starts from; a
     // refused one puts that text back (with the change event off), through Revert or by applying
-    // it, and is shown.
+    // it, and is shown. The text put back is the model's own: a refusal of it again is not shown.
     void End() {
         HoldOpenEdit(this, nullptr);
         if (!std::exchange(fPending, false))
             return;
-        const std::string refusal = Run();
+        const std::string refusal = Run(fApply);
         if (refusal.empty()) {
             // Applying the stored text again gives back what this store made; the opening Revert
             // would undo it too.
@@ -102,10 +102,7 @@ private:
             return;
         }
         PutBack();
-        if (fRevert)
-            fRevert(this);
-        else
-            Run();
+        Run(fRevert ? fRevert : fApply);
         ShowMessageBoxText(refusal.c_str(), "Ошибка", MB_OK | MB_ICONERROR);
     }
 

@@ -32,7 +32,7 @@
 #include "Ueditorkit.h"
 #include "Uprogram.h"
 #include "actions.h"
-#include "answered_boxes.h"
+#include "answeredboxes.h"
 #include "cp1251.h"
 #include "deviceengine.h"
 #include "dialogs.h"

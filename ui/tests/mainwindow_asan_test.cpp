@@ -11,6 +11,7 @@
 #include "Devicetypes.h"
 #include "Umain.h"
 #include "Uprogram.h"
+#include "answeredboxes.h"
 #include "dialogs.h"
 #include "inifiles.h"
 #include "tempfolder.h"
@@ -38,26 +39,14 @@ TEST(MainWindowLife, OpensAndClosesAsTheProgramDoesWithASettingsFile) {
     TMainForm::SettingsPathOverride.clear();
 }
 
-// Every file dialog answered with one file; every message box (a plug-in file this folder lacks)
-// with OK.
-struct OneFile : TDialogService {
-    std::string Path;
-    int MessageBox(const std::string&, const std::string&, UINT) override { return IDOK; }
-    int MessageDlg(const std::string&, TMsgDlgType, TMsgDlgButtons) override { return mrYes; }
-    bool FileDialog(TFileDialogRequest&, std::vector<std::string>& files) override {
-        files = {Path};
-        return true;
-    }
-};
-
 TEST(MainWindowLife, OpensOneFileAfterAnotherAsTheProgramDoes) {
     testsupport::TempFolder dir;
     TMainForm::SettingsPathOverride = dir.File("qbxconf.ini");
     Application->Initialize();
     RegisterAllDevices();
-    OneFile dialogs;
+    TAnsweredBoxes dialogs;
     TDialogService* old = SetDialogService(&dialogs);
-    dialogs.Path = dir.File("station.cdb");
+    const std::string station = dir.File("station.cdb");
     {
         // An object of every type the add-object menu offers, and channels of their own beside them.
         configmanager c;
@@ -66,12 +55,13 @@ TEST(MainWindowLife, OpensOneFileAfterAnotherAsTheProgramDoes) {
                 c.AddObject(entry.Code);
         for (int i = 1; i <= 100; ++i)
             c.NewChannel(static_cast<uint16_t>(20000 + i / 50), static_cast<uint8_t>(1 + i % 50));
-        ASSERT_TRUE(c.SaveDatabase(dialogs.Path)) << c.LastError;
+        ASSERT_TRUE(c.SaveDatabase(station)) << c.LastError;
     }
     CreateProgramForms();
     MainForm->Show();
     int objects = 0;
     for (int open = 0; open < 3; ++open) {
+        dialogs.Files = {station};
         MainForm->mmOpen->Click();
         Application->ProcessMessages();
         objects = int(MainForm->Config->Objects.Count);

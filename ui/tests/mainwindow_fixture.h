@@ -14,7 +14,7 @@
 #include "Umain.h"
 #include "Uprogram.h"
 #include "actions.h"
-#include "answered_boxes.h"
+#include "answeredboxes.h"
 #include "dialogs.h"
 #include "tempfolder.h"
 

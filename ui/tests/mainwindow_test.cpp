@@ -2,7 +2,6 @@
 // page's guards, the subprogram page, and docking the message window.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -67,38 +66,7 @@ int InAnotherProcess(const std::function<void()>& body) {
     return status;
 }
 
-// Dialogs answered from queues: a file dialog takes the next name ("" cancels), a message dialog
-// the next answer (Yes when none is queued); every message shown is kept.
-struct FakeDialogs : TDialogService {
-    std::deque<std::string> Files;
-    std::deque<int> Answers;
-    std::vector<std::string> Shown;
-    std::vector<std::string> BoxTitles; // of the message boxes, in order
-    int MessageBox(const std::string& Text, const std::string& Title, UINT) override {
-        Shown.push_back(Text);
-        BoxTitles.push_back(Title);
-        return IDOK;
-    }
-    int MessageDlg(const std::string& Msg, TMsgDlgType, TMsgDlgButtons) override {
-        Shown.push_back(Msg);
-        if (Answers.empty())
-            return mrYes;
-        int a = Answers.front();
-        Answers.pop_front();
-        return a;
-    }
-    bool FileDialog(TFileDialogRequest&, std::vector<std::string>& files) override {
-        std::string f = Files.empty() ? "" : Files.front();
-        if (!Files.empty())
-            Files.pop_front();
-        if (f.empty())
-            return false;
-        files = {f};
-        return true;
-    }
-};
-
-class MainWindow : public TMainWindowTest<FakeDialogs> {
+class MainWindow : public TMainWindowTest<TAnsweredBoxes> {
 protected:
     TMenuItem* AddItem(int code) {
         for (int i = 0; i < m->mmAddObj->Count(); ++i)
@@ -388,12 +356,12 @@ TEST_P(SaveAsFailure, TellsWhyAndKeepsTheSavedFileNamed) {
     const std::string target = dir.File(c.target);
     dialogs.Files = {target};
     dialogs.Shown.clear();
-    dialogs.BoxTitles.clear();
+    dialogs.Titles.clear();
     m->mmSaveAsClick(m->mmSaveAs);
 
     EXPECT_EQ(dialogs.Shown,
               std::vector<std::string>{"Не удалось записать файл " + target + ": " + c.reason});
-    EXPECT_EQ(dialogs.BoxTitles, std::vector<std::string>{"Ошибка"});
+    EXPECT_EQ(dialogs.Titles, std::vector<std::string>{"Ошибка"});
     EXPECT_EQ(m->Caption(), caption);
     EXPECT_FALSE(std::filesystem::is_regular_file(target));
     closed.reset();
@@ -513,12 +481,12 @@ TEST_F(MainWindow, AnObjectThatCannotBeAddedSaysWhy) {
     AddItem(once->Code)->Click();
     const int objects = m->gwlbObjectList->Items()->Count();
     dialogs.Shown.clear();
-    dialogs.BoxTitles.clear();
+    dialogs.Titles.clear();
     AddItem(once->Code)->Click();
     EXPECT_EQ(m->gwlbObjectList->Items()->Count(), objects);
     EXPECT_EQ(dialogs.Shown, std::vector<std::string>{"Объект \"" + std::string(once->Caption) +
                                                       "\" уже есть в конфигурации, второй не добавляется."});
-    EXPECT_EQ(dialogs.BoxTitles, std::vector<std::string>{"Ошибка"});
+    EXPECT_EQ(dialogs.Titles, std::vector<std::string>{"Ошибка"});
 }
 
 // A device whose construction fails, as one would when the system refuses it what it needs.
@@ -570,7 +538,7 @@ TEST_F(MainWindow, ADeviceThatCannotBeBuiltSaysWhyWhenAddedAndWhenLoaded) {
 // runtime's exceptions as well as the GUI library's own), and the program ends as a failure; a
 // silent abort shows nothing and fails all the same.
 TEST(ProgramEntry, ShowsAnyExceptionThatEscapesStartUpAndFails) {
-    FakeDialogs dialogs;
+    TAnsweredBoxes dialogs;
     TDialogService* old = SetDialogService(&dialogs);
     const int seen = Application->ExceptionCount();
     EXPECT_NE(RunProgram([] { throw std::out_of_range("индекс вне диапазона"); }), 0);
@@ -579,7 +547,7 @@ TEST(ProgramEntry, ShowsAnyExceptionThatEscapesStartUpAndFails) {
     SetDialogService(old);
     EXPECT_EQ(dialogs.Shown,
               (std::vector<std::string>{"индекс вне диапазона.", "'x' - недопустимое целое значение."}));
-    EXPECT_EQ(dialogs.BoxTitles, (std::vector<std::string>(2, Application->Title())));
+    EXPECT_EQ(dialogs.Titles, (std::vector<std::string>(2, Application->Title())));
     EXPECT_EQ(Application->ExceptionCount() - seen, 3);
 }
 
@@ -1165,11 +1133,11 @@ TEST_F(MainWindow, ASubprogramFileThatCannotBeWrittenOrReadSaysWhy) {
     const std::string nowhere = dir.File("no/such/poll.act");
     dialogs.Files = {nowhere};
     dialogs.Shown.clear();
-    dialogs.BoxTitles.clear();
+    dialogs.Titles.clear();
     m->mmSaveAction->Click();
     EXPECT_EQ(dialogs.Shown, std::vector<std::string>{"Не удалось записать файл " + nowhere +
                                                       ": Не удается найти указанный файл"});
-    EXPECT_EQ(dialogs.BoxTitles, std::vector<std::string>{"Ошибка"});
+    EXPECT_EQ(dialogs.Titles, std::vector<std::string>{"Ошибка"});
     EXPECT_FALSE(std::filesystem::exists(dir.File("no")));
     const std::vector<TActionLine> applied = a->Instructions;
     ASSERT_FALSE(applied.empty());

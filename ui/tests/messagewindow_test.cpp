@@ -29,14 +29,6 @@ std::string Str(const TRect& r) {
            std::to_string(r.Bottom);
 }
 
-// Every message shown is counted; none is expected here.
-struct CountedDialogs : TDialogService {
-    int Shown = 0;
-    int MessageBox(const std::string&, const std::string&, UINT) override { return ++Shown, IDOK; }
-    int MessageDlg(const std::string&, TMsgDlgType, TMsgDlgButtons) override { return ++Shown, mrYes; }
-    bool FileDialog(TFileDialogRequest&, std::vector<std::string>&) override { return false; }
-};
-
 // The caption strip a floating dockable form draws above its client area, in client coordinates:
 // its row and the middle of its close box at the right end.
 constexpr int kCaptionY = -8;
@@ -45,7 +37,7 @@ int CloseBoxX(TControl* f) { return f->ClientWidth() - 9; }
 // and the top.
 TRect CloseBoxRect(TControl* f) { return TRect(f->Width() - 20, 6, f->Width() - 6, 18); }
 
-class MessageWindow : public TMainWindowTest<CountedDialogs> {
+class MessageWindow : public TMainWindowTest<TAnsweredBoxes> {
 protected:
     void SetUp() override {
         TMainWindowTest::SetUp();
@@ -139,7 +131,7 @@ TEST_F(MessageWindow, FloatingItKeepsItsMenuClosesAndDocksBackAtTheBottomEdge) {
     ChooseInMenu("Вид", "Окно Сообщений");
     EXPECT_TRUE(form->Visible());
     EXPECT_EQ(form->HostDockSite(), m->BottomDockPanel);
-    EXPECT_EQ(dialogs.Shown, 0);
+    EXPECT_TRUE(dialogs.Shown.empty());
 }
 
 TEST_F(MessageWindow, APressOnTheCloseBoxReleasedElsewhereClosesNothing) {
@@ -216,7 +208,7 @@ TEST_F(MessageWindow, TheViewCommandBringsItsPageToTheFrontOfItsTabHost) {
         EXPECT_EQ(pages->ActivePage(), pages->GetPageFromDockClient(form)) << "closed " << closed;
         EXPECT_TRUE(form->Showing()) << "closed " << closed;
     }
-    EXPECT_EQ(dialogs.Shown, 0);
+    EXPECT_TRUE(dialogs.Shown.empty());
 }
 
 TEST_F(MessageWindow, FloatingItsCaptionDrawsACloseBoxAtTheRightEnd) {
@@ -294,7 +286,7 @@ TEST_P(MessageWindowSizing, ADragOfItsFrameResizesTheFloatingWindow) {
     MouseMove(form, at.x, at.y);
     EXPECT_EQ(Str(form->BoundsRect()), Str(c.expect(before)));
     EXPECT_EQ(form->HostDockSite(), nullptr);
-    EXPECT_EQ(dialogs.Shown, 0);
+    EXPECT_TRUE(dialogs.Shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, MessageWindowSizing, ::testing::ValuesIn(kSizingCases),

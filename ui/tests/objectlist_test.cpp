@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "Configmanager.h"
+#include "Devicetypes.h"
 #include "Objectstore.h"
 #include "Umain.h"
 #include "Uprogram.h"
 #include "cp1251.h"
+#include "deviceengine.h"
 #include "inputkit.h"
 #include "mainwindow_fixture.h"
 #include "mainwindow_input.h"
@@ -111,7 +113,9 @@ protected:
 
     // The object's channels the channel page lists, whose value its page shows: a value text the
     // object takes there changes one of its rows (asked of the object, each value put back after).
+    // The asking shows the user nothing: a value text that is no number, put back, is refused.
     std::vector<TParamItem*> ChannelsShownOnThePage() {
+        TProblemSink userSink = SetConfigurationProblemSink([](const std::string&) {});
         std::vector<TParamItem*> shown;
         for (ELEM* e = m->Config->Channels.Oldest; e; e = e->Newer) {
             auto* p = static_cast<TParamItem*>(e);
@@ -130,6 +134,7 @@ protected:
             p->Value.Assign(bytes.data(), static_cast<int>(bytes.size()));
             EXPECT_EQ(PropertiesOf(object), before) << Cp1251ToUtf8(p->Name) << " put back";
         }
+        SetConfigurationProblemSink(std::move(userSink));
         return shown;
     }
 
@@ -287,6 +292,40 @@ TEST_F(ObjectListTest, AClickOnTheChannelPagesSelectedLineListsWhatTheObjectOffe
     EXPECT_EQ(Lines(m->GwListBox2), names);
     ASSERT_EQ(m->GwListBox1->ItemIndex(), 0);
     ClickLineOf(m->GwListBox1, 0);
+    EXPECT_EQ(Lines(m->GwListBox2), names);
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+// An edit's end names every line anew by the object or channel it shows, in a list out of step with
+// what it was filled from too: with each list's first line gone, the lines after it name their own
+// object and channel, not the one before theirs.
+TEST_F(ObjectListTest, EveryLineIsNamedByItsOwnObjectInAListOutOfStep) {
+    const TDeviceType* type = FindDeviceTypeByTag("SIR2V");
+    ASSERT_NE(type, nullptr);
+    AddAndShow(type->Code);
+    auto* first = dynamic_cast<TDeviceEngine*>(object);
+    AddAndShow(type->Code);
+    auto* second = dynamic_cast<TDeviceEngine*>(m->Config->Objects.Newest);
+    ASSERT_TRUE(first && second && first != second);
+    ShowPageOf(m->GwListBox2);
+    ClickLineOf(m->GwListBox1, 1);
+    const std::vector<TParamItem*> offered = Offered(second);
+    ASSERT_GE(offered.size(), 3u);
+    ASSERT_EQ(Lines(m->GwListBox2).size(), offered.size());
+    for (TCustomListBox* list : {m->GwListBox1, m->gwlbObjectList, m->GwListBox2})
+        list->Items()->Delete(0);
+    first->ApplyPropertyValue(2, "5");
+    second->ApplyPropertyValue(2, "7");
+    std::vector<std::string> names;
+    for (size_t i = 0; i < offered.size(); ++i) {
+        offered[i]->Name = "канал " + std::to_string(i);
+        if (i > 0)
+            names.push_back(offered[i]->Name);
+    }
+    m->ShowNames();
+    const std::vector<std::string> objects{m->ObjectLineText(second)};
+    EXPECT_EQ(Lines(m->GwListBox1), objects);
+    EXPECT_EQ(Lines(m->gwlbObjectList), objects);
     EXPECT_EQ(Lines(m->GwListBox2), names);
     EXPECT_TRUE(dialogs.Shown.empty());
 }

@@ -3,7 +3,6 @@
 // configuration now holds. Every act is the user's: menu clicks, list and tab clicks, typing.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -22,22 +21,6 @@
 namespace {
 
 using namespace inputkit;
-
-// File dialogs take the next queued name ("" cancels); message dialogs answer Yes.
-struct QueuedDialogs : TDialogService {
-    std::deque<std::string> Files;
-    int MessageBox(const std::string&, const std::string&, UINT) override { return IDOK; }
-    int MessageDlg(const std::string&, TMsgDlgType, TMsgDlgButtons) override { return mrYes; }
-    bool FileDialog(TFileDialogRequest&, std::vector<std::string>& files) override {
-        std::string f = Files.empty() ? "" : Files.front();
-        if (!Files.empty())
-            Files.pop_front();
-        if (f.empty())
-            return false;
-        files = {f};
-        return true;
-    }
-};
 
 constexpr int kQbx530 = 7; // seven signal inputs; its plug-in subprograms are missing here
 
@@ -61,7 +44,7 @@ struct TStaleCase {
 };
 void PrintTo(const TStaleCase& c, std::ostream* os) { *os << c.name; }
 
-class PageRefresh : public TMainWindowTest<QueuedDialogs>, public ::testing::WithParamInterface<TStaleCase> {
+class PageRefresh : public TMainWindowTest<TAnsweredBoxes>, public ::testing::WithParamInterface<TStaleCase> {
 protected:
     void SetUp() override {
         TMainWindowTest::SetUp();
@@ -267,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  kScript | kExpress}),
     [](const ::testing::TestParamInfo<TStaleCase>& i) { return std::string(i.param.name); });
 
-class ChannelPage : public TMainWindowTest<QueuedDialogs> {};
+class ChannelPage : public TMainWindowTest<TAnsweredBoxes> {};
 
 // The grid keeps a row selected whenever it lists channels; that row's properties are shown
 // without a click, when the page opens and after the list is refilled.

@@ -44,12 +44,6 @@ void PrintTo(const TCut& c, std::ostream* os) {
     *os << c.Where << " \"" << Cp1251ToUtf8(c.Text) << "\" needs " << c.Need << " px, has " << c.Room;
 }
 
-struct SilentDialogs : TDialogService {
-    int MessageBox(const std::string&, const std::string&, UINT) override { return IDOK; }
-    int MessageDlg(const std::string&, TMsgDlgType, TMsgDlgButtons) override { return mrYes; }
-    bool FileDialog(TFileDialogRequest&, std::vector<std::string>&) override { return false; }
-};
-
 std::string WithoutAccelerators(const std::string& s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i)
@@ -109,7 +103,7 @@ int VisibleWidth(TControl* c) {
     return room;
 }
 
-class TextFit : public TMainWindowTest<SilentDialogs> {
+class TextFit : public TMainWindowTest<TAnsweredBoxes> {
 protected:
     // Every text under a shown control that its room cuts, once per place and text; every page of a
     // page control in turn.

@@ -267,8 +267,9 @@ const UkpmTiiCase kUkpmTii[] = {
 INSTANTIATE_TEST_SUITE_P(Ukpm, UkpmTiiTyped, ::testing::ValuesIn(kUkpmTii),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A УКПМ ТС channel's control "G:N" typed key by key into its in-place editor, the edit ended: a group
-// or number outside 1..8 is refused once and leaves the record and the channel as they were.
+// A УКПМ ТС channel's control "G:N" typed key by key into its in-place editor, the edit ended: every
+// code G·8+N−1 a byte holds is stored, groups 1..31 and numbers 1..8; a group or number outside
+// them is refused once and leaves the record and the channel as they were.
 class UkpmControlTyped : public testsupport::WithApplication<IoTest>,
                          public ::testing::WithParamInterface<UkpmTiiCase> {};
 
@@ -296,7 +297,6 @@ TEST_P(UkpmControlTyped, FitsOrIsRefusedOnce) {
                   channel);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].find("\"Управление\": значение"), std::string::npos) << messages[0];
-        EXPECT_NE(messages[0].find("допустимы значения от 1 до 8."), std::string::npos) << messages[0];
         if (c.message) {
             EXPECT_EQ(messages[0], c.message);
         }
@@ -305,18 +305,23 @@ TEST_P(UkpmControlTyped, FitsOrIsRefusedOnce) {
 
 const UkpmTiiCase kUkpmControls[] = {
     {"Group8Number8", 0, "8:8", "8:8"},
+    {"Group9Number1", 0, "9:1", "9:1"},
+    {"Group31Number8", 0, "31:8", "31:8"},
     {"None", 0, "Нет", "Нет"},
-    {"Number12", 0, "1:12", nullptr},
+    {"Number12", 0, "1:12", nullptr,
+     "\"Управление\": значение 12 не сохранено, допустимы значения от 1 до 8."},
     {"Number19999", 0, "1:19999", nullptr},
-    {"Group9", 0, "9:1", nullptr},
+    {"Group32", 0, "32:1", nullptr,
+     "\"Управление\": значение 32 не сохранено, допустимы значения от 1 до 31."},
+    {"Group0", 0, "0:1", nullptr},
     {"Number0", 0, "1:0", nullptr},
     {"Number11Digits", 0, "1:99999999999", nullptr},
     {"NoColon", 0, "12", nullptr,
-     "\"Управление\": значение 12 не сохранено, введите группу:номер или \"Нет\"; допустимы значения от 1 "
-     "до 8."},
+     "\"Управление\": значение 12 не сохранено, введите группу:номер или \"Нет\"; группа от 1 до 31, "
+     "номер от 1 до 8."},
     {"Erased", 0, "", nullptr,
-     "\"Управление\": значение не сохранено, введите группу:номер или \"Нет\"; допустимы значения от 1 до "
-     "8."},
+     "\"Управление\": значение не сохранено, введите группу:номер или \"Нет\"; группа от 1 до 31, "
+     "номер от 1 до 8."},
     {"ElevenDigitsNoColon", 0, "99999999999", nullptr},
     {"NumberNotANumber", 0, "1:x", nullptr},
 };

@@ -208,7 +208,7 @@ TEST_F(Ukpm, CountsPastTheUnitOrNegativeRefusedWithAMessage) {
 }
 
 // The control choice edits the ТС channel of the record's own position, even where an earlier
-// channel is unbound too; G and N outside 1..8 are refused.
+// channel is unbound too; a group outside 1..31 or a number outside 1..8 is refused.
 TEST_F(Ukpm, ControlChoiceOnTheChannelOfItsOwnRecord) {
     TUKPMItem* o = Add();
     ASSERT_NE(o, nullptr);
@@ -232,7 +232,7 @@ TEST_F(Ukpm, ControlChoiceOnTheChannelOfItsOwnRecord) {
     EXPECT_EQ(text, "1:3");
     o->ApplyPropertyValue(3, "5");
     EXPECT_EQ(o->GetParamDescription(third), "УКПМ - 5, TC-1/3 (X4-07,09), ТУ-1/3");
-    for (const char* refused : {"0:1", "9:1", "1:0", "1:9", "1:", ":3", "a:b", "13"}) {
+    for (const char* refused : {"0:1", "32:1", "1:0", "1:9", "1:", ":3", "a:b", "13"}) {
         EXPECT_FALSE(o->ApplyChannelSetting(third, 0, refused, -1)) << refused;
         EXPECT_EQ(o->Records()[2]->Value[TUKPMItem::kTuCode], 10) << refused;
     }

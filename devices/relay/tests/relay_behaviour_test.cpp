@@ -28,6 +28,9 @@ protected:
     std::vector<int> Bound() const { return {0, 21, def.SignalCount - 1}; }
 };
 
+// Its tests type into real editors.
+class RelayAddressTyped : public testsupport::WithApplication<RelayBehaviour> {};
+
 TEST_P(RelayBehaviour, BindingsAndSettingsSurviveSaveAndLoad) {
     TDeviceEngine* o = Add(def);
     ASSERT_NE(o, nullptr);
@@ -194,6 +197,45 @@ TEST_P(RelayBehaviour, TypedNumbersOutsideTheirFieldChangeNothing) {
     }
 }
 
+// The address typed key by key as its channel's value, the edit ended: a number of the byte is
+// stored; one past it, or a text that is no number, is refused with one message, and the address and
+// the speed stay.
+TEST_P(RelayAddressTyped, IsStoredOrRefusedWithOneMessage) {
+    TDeviceEngine* o = Add(def);
+    ASSERT_NE(o, nullptr);
+    TParamItem* address = o->Setting(dev::Role::Address);
+    const std::string outOfRange = " не сохранено, допустимы значения от 0 до 255.";
+    const struct {
+        const char* text;
+        int stored;          // -1: refused
+        std::string message; // empty: none
+    } cases[] = {
+        {"12", 12, ""},
+        {"255", 255, ""},
+        {"256", -1, "\"" + address->Name + "\": значение 256" + outOfRange},
+        {"-1", -1, "\"" + address->Name + "\": значение -1" + outOfRange},
+        {"abc", -1, "'abc' - недопустимое целое значение"},
+        {"1e3", -1, "'1e3' - недопустимое целое значение"},
+        {"", -1, "'' - недопустимое целое значение"},
+    };
+    testsupport::EditorHost host;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        o->ApplyPropertyValue(2, "7");
+        o->ApplyPropertyValue(3, "9600");
+        messages.clear();
+        ASSERT_TRUE(
+            host.TypeAndEnd(CreateChannelPropertyEditor(address, 4, host.Host(), nullptr, nullptr), c.text));
+        EXPECT_EQ(RowText(o, 2), IntToStr(c.stored < 0 ? 7 : c.stored));
+        EXPECT_EQ(RowText(o, 3), "9600");
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages.empty());
+        } else {
+            EXPECT_EQ(messages, std::vector<std::string>{c.message});
+        }
+    }
+}
+
 TEST_P(RelayBehaviour, PropertyEditors) {
     Application->Initialize();
     auto host = std::make_unique<TForm>(nullptr);
@@ -295,6 +337,8 @@ TEST_P(RelayBehaviour, MissingPluginFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, RelayBehaviour,
+                         ::testing::ValuesIn(RelayClasses().begin(), RelayClasses().end()), ClassName());
+INSTANTIATE_TEST_SUITE_P(Terminals, RelayAddressTyped,
                          ::testing::ValuesIn(RelayClasses().begin(), RelayClasses().end()), ClassName());
 
 // The old Sirius-2L's last index table reaches over its settings positions; they keep their values

@@ -23,6 +23,13 @@ static QListWidget* ListNeeded(const TCustomListBox* c) {
     return List(c);
 }
 
+// The client area the list's viewport lies in; none while the handle is being made and the list is
+// not yet in it (the mouse may enter the new window then), and positions are the viewport's own.
+static QWidget* ClientHolding(const TCustomListBox* c, QListWidget* l) {
+    QWidget* client = ClientWidget(const_cast<TCustomListBox*>(c));
+    return client && client->isAncestorOf(l->viewport()) ? client : nullptr;
+}
+
 namespace {
 
 // Qt's list with a Windows list box's single selection: Ctrl never takes the selected item's
@@ -317,14 +324,14 @@ TRect TCustomListBox::ItemRect(int Index) const {
     if (!it)
         return TRect();
     QRect r = l->visualItemRect(it);
-    QWidget* client = ClientWidget(const_cast<TCustomListBox*>(this));
+    QWidget* client = ClientHolding(this, l);
     QPoint o = client ? l->viewport()->mapTo(client, r.topLeft()) : r.topLeft();
     return Bounds(o.x(), o.y(), r.width(), r.height());
 }
 
 int TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) const {
     QListWidget* l = ListNeeded(this);
-    QWidget* client = ClientWidget(const_cast<TCustomListBox*>(this));
+    QWidget* client = ClientHolding(this, l);
     QPoint p = client ? l->viewport()->mapFrom(client, QPoint(Pos.x, Pos.y)) : QPoint(Pos.x, Pos.y);
     QModelIndex i = l->viewport()->rect().contains(p) ? l->indexAt(p) : QModelIndex();
     return i.isValid() ? i.row() : Existing ? -1 : l->count();

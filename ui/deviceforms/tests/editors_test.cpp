@@ -15,6 +15,7 @@
 #include "Objectstore.h"
 #include "Uind570mp3.h"
 #include "Uschedule.h"
+#include "answeredboxes.h"
 #include "comctrls.h"
 #include "dialogs.h"
 #include "elem.h"
@@ -25,27 +26,6 @@
 #include "tempfolder.h"
 
 namespace {
-
-// Records messages and answers file dialogs with a set name.
-struct Dialogs : TDialogService {
-    std::vector<std::string> messages;
-    std::string file;
-    TDialogService* old;
-    Dialogs() : old(SetDialogService(this)) {}
-    ~Dialogs() override { SetDialogService(old); }
-    int MessageBox(const std::string& text, const std::string&, UINT) override {
-        messages.push_back(text);
-        return IDOK;
-    }
-    int MessageDlg(const std::string& text, TMsgDlgType, TMsgDlgButtons) override {
-        messages.push_back(text);
-        return mrOk;
-    }
-    bool FileDialog(TFileDialogRequest&, std::vector<std::string>& files) override {
-        files = {file};
-        return !file.empty();
-    }
-};
 
 struct ChannelList {
     ELEMList list;
@@ -68,7 +48,7 @@ struct ChannelList {
 };
 
 struct ScheduleForm : testing::Test {
-    Dialogs dialogs;
+    TInstalledAnsweredBoxes dialogs;
     ChannelList channels;
     std::unique_ptr<TfrmSchedule> form;
     void SetUp() override {
@@ -108,19 +88,19 @@ TEST_F(ScheduleForm, RowsGoInTimeOrderAndAreStoredAndRedrawn) {
     form->DateTimePicker1Change(nullptr);
     EXPECT_EQ(Column(0), (std::vector<std::string>{"6:0", "7:5", "7:5"}));
     EXPECT_EQ(Column(1), (std::vector<std::string>{"НЕТ", "ВКЛ.", "ОТКЛ."}));
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.Shown.empty());
 }
 
 TEST_F(ScheduleForm, ANotTimeIsRefusedAndA256thRowToo) {
     AddRow("  :  ", "ВКЛ.");
-    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(Column(0), std::vector<std::string>{""});
     for (int i = 0; i < kScheduleMaxEntries; ++i)
         AddRow("01:00", "ВКЛ.");
     EXPECT_EQ(form->GwStringGrid1->RowCount(), kScheduleMaxEntries);
     AddRow("02:00", "ВКЛ.");
     EXPECT_EQ(form->GwStringGrid1->RowCount(), kScheduleMaxEntries);
-    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.Shown.size(), 2u);
 }
 
 TEST_F(ScheduleForm, RangeStoresEveryDayAndABackwardRangeNothing) {
@@ -155,7 +135,7 @@ TEST_F(ScheduleForm, ADayTheMonthLacksTypedIntoTheRangeEndsItOnTheMonthsLastDay)
     for (int day : {2, 28})
         EXPECT_EQ(ReadDay(channels.list, DayCode(2, day)).size(), 1u) << day;
     EXPECT_TRUE(ReadDay(channels.list, DayCode(3, 1)).empty());
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{});
 }
 
 // The user types the day to edit as its picker shows it, key by key, and stores: the schedule is
@@ -170,7 +150,7 @@ TEST_F(ScheduleForm, ADayTypedAsThePickerShowsItIsTheDayStored) {
     inputkit::Click(form->btSetSchedule, 10, 10);
     EXPECT_EQ(ReadDay(channels.list, DayCode(3, 4)).size(), 1u);
     EXPECT_TRUE(ReadDay(channels.list, DayCode(1, 4)).empty());
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{});
 }
 
 // The user types the first day key by key and ends the entry as a user does. The range's last day
@@ -215,7 +195,7 @@ TEST_P(FirstDayTyping, MovesTheLastDayOnlyWhenEnteredLater) {
     }
     EXPECT_EQ(DateToStr(form->DateTimePicker2->Date()), DateToStr(c.LastAfter));
     EXPECT_EQ(form->CheckBox1->Checked(), c.Range);
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{});
 }
 
 const TDateTime kJan1st2026 = EncodeDate(2026, 1, 1), kMar10th2026 = EncodeDate(2026, 3, 10);
@@ -266,25 +246,27 @@ TEST_F(ScheduleForm, ATypedRangeStoresOnlyItsDays) {
     EXPECT_EQ(ReadDay(channels.list, DayCode(3, 4)), (std::vector<TScheduleEntry>{{9, 0, 0x11}}));
     EXPECT_EQ(ReadDay(channels.list, DayCode(7, 15)), (std::vector<TScheduleEntry>{{10, 0, 0x11}}));
     EXPECT_TRUE(ReadDay(channels.list, DayCode(3, 11)).empty());
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{});
 }
 
 TEST_F(ScheduleForm, BadImportKeepsTheScheduleAndSaysSo) {
     channels.Add(164, 1, 24, {9, 15, 0x11});
     form->FormShow(nullptr);
     testsupport::TempFolder dir; // another run of the tests may write the same names at the same time
-    dialogs.file = dir.File("form-bad.sdl");
-    std::ofstream(dialogs.file) << "164;1;25;0;1;\n";
+    const std::string bad = dir.File("form-bad.sdl");
+    std::ofstream(bad) << "164;1;25;0;1;\n";
+    dialogs.Files = {bad};
     form->btImportScheduleClick(nullptr);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(Column(0), std::vector<std::string>{"9:15"});
 
-    dialogs.file = dir.File("form-good.sdl");
+    const std::string good = dir.File("form-good.sdl");
+    dialogs.Files = {good, good};
     form->btExportScheduleClick(nullptr);
-    std::ofstream(dialogs.file, std::ios::app) << "164;2;10;0;1;\n";
+    std::ofstream(good, std::ios::app) << "164;2;10;0;1;\n";
     form->btImportScheduleClick(nullptr);
     EXPECT_EQ(Column(0), (std::vector<std::string>{"9:15", "10:0"}));
-    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
 }
 
 TEST_F(ScheduleForm, GraphicViewDrawsZonesAndStoresThemBack) {
@@ -330,7 +312,7 @@ TEST_F(ScheduleForm, ADraggedZoneEdgeIsTheStoredTime) {
 // ---- indicator ----
 
 struct IndicatorForm : testing::Test {
-    Dialogs dialogs;
+    TInstalledAnsweredBoxes dialogs;
     ChannelList channels;
     TParamItem *sources = nullptr, *formats = nullptr;
     std::unique_ptr<TfrmInd570mp3> form;
@@ -380,7 +362,7 @@ TEST_F(IndicatorForm, OkWritesTheLinesAndTypedFormats) {
     form->SetModalResult(mrOk);
     form->GwDialogButtons1ClickOk(nullptr);
     EXPECT_EQ(form->ModalResult(), mrNone);
-    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
     form->Edit2->SetText("1");
     form->GwButton1->Click(); // "4:17" moves up
     form->SetModalResult(mrOk);
@@ -406,7 +388,7 @@ TEST_F(IndicatorForm, TextThatIsNoNumberIsCheckedOnOk) {
     form->SetModalResult(mrOk);
     form->GwDialogButtons1ClickOk(nullptr);
     EXPECT_EQ(form->ModalResult(), mrNone);
-    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(sources->Value[0], 0);
 }
 
@@ -468,8 +450,7 @@ TEST_P(IndicatorTyping, ANumberThatDoesNotFitIsNeverStoredInPart) {
     form->SetModalResult(mrNone);
     ClickMiddle(form->GwDialogButtons1->Button(1));
     EXPECT_EQ(form->ModalResult(), c.Result);
-    EXPECT_EQ(dialogs.messages,
-              c.Said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Said});
+    EXPECT_EQ(dialogs.Shown, c.Said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Said});
     const std::vector<uint8_t> format0{formats->Value[0], formats->Value[1], formats->Value[2]};
     // Refused on OK: nothing is written, the entry is as it was.
     EXPECT_EQ(format0, c.Result == mrOk ? c.Format : (std::vector<uint8_t>{2, 10, 0}));

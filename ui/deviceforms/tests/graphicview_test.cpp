@@ -12,6 +12,7 @@
 #include "Gwsplit.h"
 #include "Gwtabpages.h"
 #include "Uschedule.h"
+#include "answeredboxes.h"
 #include "comctrls.h"
 #include "dialogs.h"
 #include "elem.h"
@@ -27,27 +28,10 @@ namespace {
 
 using namespace inputkit;
 
-// Records the messages a store or an add would show.
-struct Messages : TDialogService {
-    std::vector<std::string> texts;
-    TDialogService* old;
-    Messages() : old(SetDialogService(this)) {}
-    ~Messages() override { SetDialogService(old); }
-    int MessageBox(const std::string& text, const std::string&, UINT) override {
-        texts.push_back(text);
-        return IDOK;
-    }
-    int MessageDlg(const std::string& text, TMsgDlgType, TMsgDlgButtons) override {
-        texts.push_back(text);
-        return mrOk;
-    }
-    bool FileDialog(TFileDialogRequest&, std::vector<std::string>&) override { return false; }
-};
-
 constexpr uint16_t kFirstOfMarch = 164;
 
 struct ScheduleByHand : testing::Test {
-    Messages messages;
+    TInstalledAnsweredBoxes messages;
     ELEMList channels;
     std::unique_ptr<TfrmSchedule> form;
 
@@ -175,7 +159,7 @@ TEST_P(StripColours, ShowTheStatesOfTheEntriesBeforeAndAfterAnEdit) {
     ClickMiddle(form->btInvertZone[0]);
     ClickMiddle(form->btSetSchedule);
     ExpectStripDrawsTheStoredDay(*form, channels);
-    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_TRUE(messages.Shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Schedule, StripColours,
@@ -233,7 +217,7 @@ TEST_P(MidnightZones, AddedZonesAreSeenDraggedAndStoredApart) {
     EXPECT_EQ(switches[1].first, dragged);
     ShowTable();
     EXPECT_EQ(Row(0), (std::vector<std::string>{"0:0", "ВКЛ.", "НЕТ", "НЕТ", "НЕТ"}));
-    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_TRUE(messages.Shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Schedule, MidnightZones,
@@ -259,7 +243,7 @@ TEST_F(ScheduleByHand, TheTypedDayComesBackFromTheGraphicViewUnchanged) {
     EXPECT_EQ(ReadDay(channels, kFirstOfMarch), day);
     EXPECT_EQ(Row(0), (std::vector<std::string>{"7:30", "ВКЛ.", "НЕТ", "НЕТ", "НЕТ"}));
     EXPECT_EQ(Row(1), (std::vector<std::string>{"18:45", "ОТКЛ.", "ВКЛ.", "НЕТ", "НЕТ"}));
-    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_TRUE(messages.Shown.empty());
 }
 
 class GraphicViewDays : public ScheduleByHand, public testing::WithParamInterface<TDrawnDay> {};

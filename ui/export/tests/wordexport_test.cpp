@@ -8,6 +8,7 @@
 #include "Configmanager.h"
 #include "Objectstore.h"
 #include "Wordexport.h"
+#include "answeredboxes.h"
 #include "cp1251.h"
 #include "dialogs.h"
 #include "docx.h"
@@ -195,30 +196,19 @@ TEST(WordExport, AFailedWriteOrACancelledDialogWritesNothing) {
     EXPECT_FALSE(exporter.Busy());
 }
 
-// Answers the save dialog and records what it offered.
-struct SaveAnswer : TDialogService {
-    std::string offered, answer;
-    bool save = false;
-    int MessageBox(const std::string&, const std::string&, UINT) override { return IDOK; }
-    int MessageDlg(const std::string&, TMsgDlgType, TMsgDlgButtons) override { return mrOk; }
-    bool FileDialog(TFileDialogRequest& r, std::vector<std::string>& files) override {
-        offered = r.FileName;
-        save = r.Save;
-        files = {answer};
-        return true;
-    }
-};
-
 TEST(WordExport, PlatformSaveDialogOffersTheConfigurationsName) {
-    SaveAnswer dialogs;
-    dialogs.answer = testing::TempDir() + "picked.docx";
+    TAnsweredBoxes dialogs;
+    const std::string picked = testing::TempDir() + "picked.docx";
+    dialogs.Files = {picked};
     TDialogService* old = SetDialogService(&dialogs);
     std::string path;
     EXPECT_TRUE(PickDocumentFile(DefaultDocumentName("/data/plant.qdb"), path));
     SetDialogService(old);
-    EXPECT_EQ(dialogs.offered, "/data/plant.docx");
-    EXPECT_TRUE(dialogs.save);
-    EXPECT_EQ(path, dialogs.answer);
+    ASSERT_EQ(dialogs.Asked.size(), 1u);
+    EXPECT_EQ(dialogs.Asked[0].FileName, "/data/plant.docx");
+    EXPECT_TRUE(dialogs.Asked[0].Save);
+    EXPECT_EQ(path, picked);
+    EXPECT_TRUE(dialogs.Shown.empty());
 }
 
 } // namespace

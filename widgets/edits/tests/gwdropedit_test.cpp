@@ -8,6 +8,7 @@
 
 #include "Gwborder.h"
 #include "Gwdropedit.h"
+#include "answeredboxes.h"
 #include "forms.h"
 #include "gw_support.h"
 #include "dialogs.h"
@@ -15,23 +16,6 @@
 #include "sysinfo.h"
 
 namespace {
-
-// Message boxes noted instead of shown.
-class TBoxes : public TDialogService {
-public:
-    TBoxes() : FOld(SetDialogService(this)) {}
-    ~TBoxes() override { SetDialogService(FOld); }
-    int MessageBox(const std::string& Text, const std::string&, UINT) override {
-        Texts.push_back(Text);
-        return IDOK;
-    }
-    int MessageDlg(const std::string&, TMsgDlgType, TMsgDlgButtons) override { return 0; }
-    bool FileDialog(TFileDialogRequest&, std::vector<std::string>&) override { return false; }
-    std::vector<std::string> Texts;
-
-private:
-    TDialogService* FOld;
-};
 
 TDateTime FixedNow() { return EncodeDate(2026, 7, 15) + EncodeTime(9, 30, 0, 0); }
 
@@ -211,10 +195,10 @@ TEST(GwDateTimeEdit, LeavingWithTextThatIsNoDate) {
     f.Edit->SetFocus();
     f.Edit->SetText("05.05.2027");
     f.Edit->SetModified(true);
-    TBoxes boxes;
+    TInstalledAnsweredBoxes boxes;
     EXPECT_THROW(f.Other->SetFocus(), EAbort);
-    ASSERT_EQ(boxes.Texts.size(), 1u);
-    EXPECT_EQ(boxes.Texts[0], "Date is beyond valid date range");
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0], "Date is beyond valid date range");
     EXPECT_TRUE(f.Edit->Focused());
 }
 
@@ -273,14 +257,14 @@ TEST_P(TypedDates, AMonthNameThatIsNotReadIsNoOtherMonth) {
     f.Edit->SetDate(EncodeDate(2000, 1, 1));
     int invalid = 0;
     f.Edit->OnInvalidDate = [&](TObject*, bool&, bool&, TDateTime&) { ++invalid; };
-    TBoxes boxes;
+    TInstalledAnsweredBoxes boxes;
     TypeAndLeave(f, c.Text);
     EXPECT_EQ(f.Edit->Date(), c.Y ? EncodeDate(c.Y, c.Mo, c.D) : 0.0);
     EXPECT_EQ(invalid, c.Y ? 0 : 1);
     if (!c.Y) {
         EXPECT_EQ(f.Edit->Text(), "");
     }
-    EXPECT_TRUE(boxes.Texts.empty());
+    EXPECT_TRUE(boxes.Shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(GwDateTimeEdit, TypedDates,

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Gwchklst.h"
 #include "Gwlstbox.h"
+#include "extctrls.h"
 #include "forms.h"
 #include "inputkit.h"
 
@@ -76,6 +78,49 @@ TEST_P(GwListBoxClicks, EveryClickOnAnItemRaisesOnClickAndOneBelowTheLastNothing
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, GwListBoxClicks, ::testing::ValuesIn(kGwLists),
+                         [](const ::testing::TestParamInfo<TGwListKind>& i) {
+                             return std::string(i.param.Name);
+                         });
+
+class GwListBoxMadeLate : public ::testing::TestWithParam<TGwListKind> {};
+
+// A box made on a form already shown, under the pointer, takes the mouse as one made before the
+// form showed: the pointer is in it from its making, crosses its items, and leaves it for the strip
+// below. The box fills the rest of the form, so the pointer is in it wherever on the form it rests.
+TEST_P(GwListBoxMadeLate, TheMouseEntersCrossesAndLeavesABoxMadeUnderThePointer) {
+    Application->Initialize();
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 300, 260);
+    auto* strip = new TPanel(form.get());
+    strip->SetParent(form.get());
+    strip->SetAlign(alBottom);
+    strip->SetHeight(40);
+    form->Show();
+    ProcessEvents();
+    MouseMove(form.get(), 20, 20);
+    TGwCustomListBox* list = GetParam().Make(form.get());
+    int entered = 0, left = 0;
+    list->OnMouseEnter = [&](TObject*) { ++entered; };
+    list->OnMouseLeave = [&](TObject*) { ++left; };
+    list->SetAlign(alClient);
+    list->SetParent(form.get());
+    list->Items()->Clear();
+    for (const char* s : {"alpha", "beta", "gamma"})
+        list->Items()->Add(s);
+    ProcessEvents();
+    for (int index : {0, 1, 2}) {
+        const TRect r = list->ItemRect(index);
+        MouseMove(list, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        ProcessEvents();
+    }
+    MouseMove(strip, 20, 20);
+    ProcessEvents();
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(list->Count(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, GwListBoxMadeLate, ::testing::ValuesIn(kGwLists),
                          [](const ::testing::TestParamInfo<TGwListKind>& i) {
                              return std::string(i.param.Name);
                          });
