@@ -644,6 +644,13 @@ void TCustomMemo::CreateWidget() {
     };
     QObject::connect(m, &QPlainTextEdit::cursorPositionChanged, selectionMoved);
     QObject::connect(m, &QPlainTextEdit::selectionChanged, selectionMoved);
+    // Qt sets the bar's range anew on a resize or an edit and would pull a view scrolled past its
+    // end (EM_LINESCROLL) back by a page: the first line stays while it is a line of the text.
+    QScrollBar* bar = m->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::rangeChanged, [m, bar](int, int max) {
+        if (bar->value() > max && bar->value() < m->document()->lineCount())
+            bar->setMaximum(bar->value());
+    });
     UpdateWrap();
 }
 

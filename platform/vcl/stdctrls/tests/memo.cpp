@@ -67,8 +67,16 @@ TEST_F(Memos, LineScrollStopsWithTheLastLineAtTheTop) {
     } cases[] = {{"to the last line", 40, 40}, {"past the last line", 100, 40}, {"back up", -37, 3}};
     for (const auto& c : cases) {
         EXPECT_EQ(Edit->Perform(EM_LINESCROLL, 0, c.Lines), 1) << c.Name;
+        Application->ProcessMessages(); // the view stays where it was scrolled once painted
         EXPECT_EQ(Edit->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), c.First) << c.Name;
     }
+    Edit->Perform(EM_LINESCROLL, 0, 100);
+    Edit->SetBounds(0, 0, 240, 90);
+    Application->ProcessMessages();
+    EXPECT_EQ(Edit->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 40) << "resized";
+    Edit->Lines()->Add("more");
+    Application->ProcessMessages();
+    EXPECT_EQ(Edit->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 40) << "text added";
 }
 
 TEST_F(Memos, RichEditCaretReadOnlyAndRichText) {
