@@ -208,8 +208,9 @@ TEST_F(GwDateTimePicker, ACopyHasTheNormalFrameAndTheButtonInsideIt) {
     const struct {
         const char* Name;
         int X, Y;
-    } frame[] = {{"left", 0, h / 2},          {"top", w / 3, 0},          {"right", w - 1, h / 2},
-                 {"right by the button", w - 1, 3}, {"bottom", w / 3, h - 1}, {"bottom under the button", w - sb, h - 1}};
+    } frame[] = {{"left", 0, h / 2},       {"top", w / 3, 0},
+                 {"right", w - 1, h / 2},  {"right by the button", w - 1, 3},
+                 {"bottom", w / 3, h - 1}, {"bottom under the button", w - sb, h - 1}};
     for (const auto& f : frame)
         EXPECT_EQ(TPaper::Hex(p.At(f.X, f.Y)), TPaper::Hex(clRed)) << f.Name;
     const int left = 2 + w - sb - 4;

@@ -202,11 +202,11 @@ TEST(GwCheckTree, AnIndentedFirstLineLoadsAtTheTop) {
         const char* Name;
         const char* Text;
         const char* Saved;
-    } cases[] = {{"one tab", "\t2|-1|-1|Meter\n", "2|-1|-1|Meter\r\n"},
-                 {"spaces and tabs", "  \t1|3|3|Meter\n", "1|3|3|Meter\r\n"},
-                 {"then a child", "\t\t1|-1|-1|Objects\n\t2|-1|-1|Meter\n",
-                  "1|-1|-1|Objects\r\n\t2|-1|-1|Meter\r\n"},
-                 {"then a sibling", "\t1|-1|-1|Objects\n1|-1|-1|Relays\n", "1|-1|-1|Objects\r\n1|-1|-1|Relays\r\n"}};
+    } cases[] = {
+        {"one tab", "\t2|-1|-1|Meter\n", "2|-1|-1|Meter\r\n"},
+        {"spaces and tabs", "  \t1|3|3|Meter\n", "1|3|3|Meter\r\n"},
+        {"then a child", "\t\t1|-1|-1|Objects\n\t2|-1|-1|Meter\n", "1|-1|-1|Objects\r\n\t2|-1|-1|Meter\r\n"},
+        {"then a sibling", "\t1|-1|-1|Objects\n1|-1|-1|Relays\n", "1|-1|-1|Objects\r\n1|-1|-1|Relays\r\n"}};
     for (const auto& c : cases) {
         TFixture app;
         TGwCheckTree tree(&app.Form);
