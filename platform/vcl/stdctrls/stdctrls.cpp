@@ -634,9 +634,11 @@ void TCustomMemo::CreateWidget() {
     });
     // Qt signals a moved caret and a moved anchor apart: one notification per changed range.
     auto selectionMoved = [this] {
+        if (!FSelChangeEvents)
+            return;
         int start, end;
         GetSel(start, end);
-        if (!FSelChangeEvents || (start == FSelStartSeen && end == FSelEndSeen))
+        if (start == FSelStartSeen && end == FSelEndSeen)
             return;
         FSelStartSeen = start;
         FSelEndSeen = end;
