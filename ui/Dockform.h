@@ -49,7 +49,8 @@ extern std::function<void(TWinControl* panel)> HideDockPanel;
 
 extern TDockableForm* DockableForm;
 
-// A handler reached by a sender of the wrong class, or a host without its page control.
+// A handler reached by a sender of the wrong class, or a host without its page control: raised with
+// no text (a user never meets it; the box it would show is empty).
 class EInvalidCast : public Exception {
 public:
     using Exception::Exception;

@@ -658,7 +658,7 @@ void TMainForm::BottomDockPanelDockOver(TObject* Sender, TDragDockObject* Source
 void TMainForm::BottomDockPanelDockDrop(TObject* Sender, TDragDockObject*, int, int) {
     auto* panel = dynamic_cast<TPanel*>(Sender);
     if (!panel)
-        throw EInvalidCast("Сброс на нижнюю панель стыковки пришел не от панели");
+        throw EInvalidCast("");
     if (panel->DockClientCount() == 1)
         SetDockPanelShown(panel, true, nullptr);
     if (panel->DockManager())
@@ -672,7 +672,7 @@ void TMainForm::BottomDockPanelGetSiteInfo(TObject*, TControl* DockClient, TRect
 void TMainForm::BottomDockPanelUnDock(TObject* Sender, TControl*, TWinControl*, bool&) {
     auto* panel = dynamic_cast<TPanel*>(Sender);
     if (!panel)
-        throw EInvalidCast("Отстыковка от нижней панели пришла не от панели");
+        throw EInvalidCast("");
     if (panel->DockClientCount() == 1)
         SetDockPanelShown(panel, false, nullptr);
 }

@@ -551,8 +551,9 @@ TEST(ProgramEntry, ShowsAnyExceptionThatEscapesStartUpAndFails) {
     EXPECT_EQ(Application->ExceptionCount() - seen, 3);
 }
 
-// A dock handler reached by a sender that is no panel is a programmer's error: it says so in words.
-TEST_F(MainWindow, ADockHandlerReachedByANonPanelSaysWhatFailed) {
+// A dock handler reached by a sender that is no panel is a programmer's error: an invalid cast
+// with no text.
+TEST_F(MainWindow, ADockHandlerReachedByANonPanelRaisesAnInvalidCastWithNoText) {
     std::vector<std::string> messages;
     for (auto handler : {+[](TMainForm* f) { f->BottomDockPanelDockDrop(f->mmSave, nullptr, 0, 0); },
                          +[](TMainForm* f) {
@@ -565,8 +566,7 @@ TEST_F(MainWindow, ADockHandlerReachedByANonPanelSaysWhatFailed) {
             messages.push_back(e.what());
         }
     }
-    EXPECT_EQ(messages, (std::vector<std::string>{"Сброс на нижнюю панель стыковки пришел не от панели",
-                                                  "Отстыковка от нижней панели пришла не от панели"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"", ""}));
 }
 
 TEST_F(MainWindow, RenumberingKeepsChannelsInsideOneTo255) {

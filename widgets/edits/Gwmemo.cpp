@@ -181,6 +181,11 @@ std::string TGwRichEdit::RtfData() const {
     return lines.Text();
 }
 
+void TGwRichEdit::SelectionChange() {
+    TCustomRichEdit::SelectionChange();
+    LineColChange();
+}
+
 void TGwRichEdit::CMEnabledChanged(TMessage&) {
     if (!Enabled() && Parent())
         if (TCustomForm* form = GetParentForm(this))

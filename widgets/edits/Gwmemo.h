@@ -67,4 +67,5 @@ public:
 protected:
     // Disabling leaves the focus and only marks the window disabled.
     void CMEnabledChanged(TMessage& Message) override;
+    void SelectionChange() override;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Gwframing.h"
 #include "Gwutils.h"
 #include "desktop.h"
 #include "forms.h"
@@ -53,6 +54,19 @@ TGwLabel::~TGwLabel() {
         BlinkingControlsList->Remove(this);
         FreeBlinkingControlsListIfEmpty();
     }
+}
+
+void TGwLabel::CustomFramingChanged() {
+    if (PullBorderFraming(
+            this, FrameController(), FrameControllerNotifications,
+            {FBorderOuter, FBorderSides, FFlatColor, FFlatColorAdjustment, FBorderHighlight, FBorderShadow}))
+        Invalidate();
+}
+
+void TGwLabel::Notification(TComponent* AComponent, TOperation Operation) {
+    TLabel::Notification(AComponent, Operation);
+    if (Operation == opRemove)
+        FFrameController.Removed(AComponent);
 }
 
 void TGwLabel::UseTrueTypeFont() {

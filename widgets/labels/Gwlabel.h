@@ -8,6 +8,7 @@
 
 #include "Gwblink.h"
 #include "Gwcommon.h"
+#include "Gwsettings.h"
 #include "stdctrls.h"
 
 enum TRotation { roNone, roFlat, roCurve };
@@ -27,7 +28,7 @@ enum TGwCondenseCaption { ccNone, ccAtEnd, ccWithinPath };
 // Any angle in degrees brought into 0..359.
 int NormalizeAngle(int Degrees);
 
-class TGwLabel : public TLabel {
+class TGwLabel : public TLabel, public IGwCustomFramingNotification {
 public:
     explicit TGwLabel(TComponent* AOwner);
     ~TGwLabel() override;
@@ -73,6 +74,11 @@ public:
     void SetFlatColor(TColor Value) { Change(FFlatColor, Value); }
     int FlatColorAdjustment() const { return FFlatColorAdjustment; }
     void SetFlatColorAdjustment(int Value) { Change(FFlatColorAdjustment, Value); }
+    TGwFrameController* FrameController() const { return FFrameController.Controller(); }
+    void SetFrameController(TGwFrameController* Value) { FFrameController.SetController(Value); }
+    TGwFrameControllerNotifications FrameControllerNotifications = AllFrameNotifications();
+    // The controller's style, sides and colours become the outer border's.
+    void CustomFramingChanged() override;
 
     bool Blinking() const { return FBlinking; }
     void SetBlinking(bool Value);
@@ -101,6 +107,7 @@ public:
 protected:
     void Paint() override;
     void Dispatch(TMessage& Message) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     void Blink(TBlinkState State);
 
 private:
@@ -154,6 +161,7 @@ private:
     TColor FTextColor = clWindowText;
     TColor FSavedColor = clWindowText;
     bool FMouseOver = false;
+    TGwFrameControllerLink FFrameController{this};
 };
 
 // Cursor number of the hand the URL label shows (the system's hand, registered on first use).

@@ -27,7 +27,7 @@ int GwCustomSortProc(LPARAM Item1, LPARAM Item2, LPARAM Column) {
     if (!a || !b || Column < 0)
         return 0;
     std::string s1 = ColumnText(a, int(Column)), s2 = ColumnText(b, int(Column));
-    int r = AnsiCompareText(s1, s2);
+    int r = CompareText(s1, s2);
     if (r > 0 && s2.empty())
         return -1;
     if (r < 0 && s1.empty())

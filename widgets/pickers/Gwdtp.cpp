@@ -131,7 +131,18 @@ void TGwDateTimePicker::UpdateFrame(bool ViaMouse, bool InFocus) {
 
 void TGwDateTimePicker::WMNCPaint(TWMNCPaint& Message) {
     TDateTimePicker::WMNCPaint(Message);
-    if (Message.DC && FFraming.PaintFrame(Message.DC, Width(), Height(), TGwFrameRing::NoColorRing))
+    if (!Message.DC)
+        return;
+    // A copy (PaintTo) shows the frame in its normal look, focused or under the mouse alike.
+    if (ControlState().Contains(csPaintCopy)) {
+        if (FFraming.DrawsFrame()) {
+            DrawFrame(Message.DC, Width(), Height(), FrameStyle(), Color(), FrameColor(), FrameSides(),
+                      TGwFrameRing::NoColorRing);
+            Message.Result = 0;
+        }
+        return;
+    }
+    if (FFraming.PaintFrame(Message.DC, Width(), Height(), TGwFrameRing::NoColorRing))
         Message.Result = 0;
 }
 
@@ -206,7 +217,7 @@ void TGwDateTimePicker::Dispatch(TMessage& Message) {
     case WM_PAINT:
         TDateTimePicker::Dispatch(Message);
         if (Message.WParam)
-            PaintFlatButton(reinterpret_cast<TCanvas*>(Message.WParam), false);
+            PaintFlatButton(reinterpret_cast<TCanvas*>(Message.WParam), ControlState().Contains(csPaintCopy));
         return;
     case WM_SIZE:
     case CM_COLORCHANGED:

@@ -24,11 +24,9 @@ TTreeNode* AddNodeAtLevel(TTreeNodes* Nodes, TTreeNode* Last, int Level, const s
     auto invalid = [&] {
         return ETreeViewError("Invalid level (" + IntToStr(Level) + ") for item \"" + Text + "\"");
     };
-    if (!Last) {
-        if (Level != 0)
-            throw invalid();
+    // The first node goes to the top whatever its indentation: there is nothing to place it against.
+    if (!Last)
         return Nodes->Add(nullptr, Text);
-    }
     const int lastLevel = Last->Level();
     if (Level == lastLevel)
         return Nodes->Add(Last, Text);

@@ -187,6 +187,6 @@ private:
     bool FMouseDownOnCheck = false;
 };
 
-// Places a node read at Level after Last (the node read before it, or none); raises
-// ETreeViewError for a jump of more than one level or a climb past the top.
+// Places a node read at Level after Last (the node read before it; none: at the top, whatever
+// Level); raises ETreeViewError for a jump of more than one level or a climb past the top.
 TTreeNode* AddNodeAtLevel(TTreeNodes* Nodes, TTreeNode* Last, int Level, const std::string& Text);

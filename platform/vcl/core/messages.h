@@ -397,6 +397,7 @@ enum : int {
     LVN_COLUMNCLICK = LVN_FIRST - 8,
     EN_CHANGE = 0x0300,
     EN_UPDATE = 0x0400,
+    EN_SELCHANGE = 0x0702,
     CBN_SELCHANGE = 1,
     CBN_DROPDOWN = 7,
     CBN_CLOSEUP = 8,

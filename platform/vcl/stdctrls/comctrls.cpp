@@ -118,7 +118,9 @@ void TRichEditStrings::SaveToStream(TStream* Stream) const {
 }
 
 TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
-    : TCustomMemo(AOwner), FRichLines(std::make_unique<TRichEditStrings>(this)) {}
+    : TCustomMemo(AOwner), FRichLines(std::make_unique<TRichEditStrings>(this)) {
+    FSelChangeEvents = true;
+}
 
 TCustomRichEdit::~TCustomRichEdit() = default;
 
@@ -126,6 +128,19 @@ TPoint TCustomRichEdit::CaretPos() {
     int pos = SelStart();
     int line = int(Perform(EM_LINEFROMCHAR, WPARAM(pos), 0));
     return TPoint(pos - int(Perform(EM_LINEINDEX, WPARAM(line), 0)), line);
+}
+
+void TCustomRichEdit::SelectionChange() {
+    if (OnSelectionChange)
+        OnSelectionChange(this);
+}
+
+void TCustomRichEdit::Dispatch(TMessage& Message) {
+    if (Message.Msg == CN_COMMAND && Message.WParamHi() == EN_SELCHANGE) {
+        SelectionChange();
+        return;
+    }
+    TCustomMemo::Dispatch(Message);
 }
 
 void TCustomRichEdit::SetCaretPos(TPoint v) {

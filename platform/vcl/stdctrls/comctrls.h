@@ -651,6 +651,12 @@ public:
     // Column and line of the caret.
     TPoint CaretPos();
     void SetCaretPos(TPoint v);
+    TNotifyEvent OnSelectionChange;
+
+protected:
+    // The caret or the selection moved, by the user or the program.
+    virtual void SelectionChange();
+    void Dispatch(TMessage& Message) override;
 
 private:
     std::unique_ptr<TRichEditStrings> FRichLines;

@@ -632,6 +632,27 @@ void TCustomMemo::CreateWidget() {
         if (!FSyncing)
             Notify(EN_CHANGE);
     });
+    // Qt signals a moved caret and a moved anchor apart: one notification per changed range.
+    auto selectionMoved = [this] {
+        if (!FSelChangeEvents)
+            return;
+        int start, end;
+        GetSel(start, end);
+        if (start == FSelStartSeen && end == FSelEndSeen)
+            return;
+        FSelStartSeen = start;
+        FSelEndSeen = end;
+        Notify(EN_SELCHANGE);
+    };
+    QObject::connect(m, &QPlainTextEdit::cursorPositionChanged, selectionMoved);
+    QObject::connect(m, &QPlainTextEdit::selectionChanged, selectionMoved);
+    // Qt sets the bar's range anew on a resize or an edit and would pull a view scrolled past its
+    // end (EM_LINESCROLL) back by a page: the first line stays while it is a line of the text.
+    QScrollBar* bar = m->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::rangeChanged, [m, bar](int, int max) {
+        if (bar->value() > max && bar->value() < m->document()->lineCount())
+            bar->setMaximum(bar->value());
+    });
     UpdateWrap();
 }
 
@@ -688,7 +709,12 @@ void TCustomMemo::ViewMessage(TMessage& Message) {
     }
     case EM_LINESCROLL: {
         int chars = int(Message.WParam), lines = int(Message.LParam);
-        m->verticalScrollBar()->setValue(m->verticalScrollBar()->value() + lines);
+        // A Windows edit scrolls on until its last line is at the top; Qt's bar ends a page earlier.
+        QScrollBar* bar = m->verticalScrollBar();
+        const int target = std::clamp(bar->value() + lines, 0, std::max(0, m->document()->lineCount() - 1));
+        if (target > bar->maximum())
+            bar->setMaximum(target);
+        bar->setValue(target);
         m->horizontalScrollBar()->setValue(m->horizontalScrollBar()->value() +
                                            chars * m->fontMetrics().averageCharWidth());
         Message.Result = 1;

@@ -208,6 +208,8 @@ protected:
     // The editor is made when the handle is first needed, or by the first text, line, selection or
     // view request: until then the memo is empty.
     void CreateWidget() override;
+    // A rich edit's event mask: every move of the caret or the selection is notified (EN_SELCHANGE).
+    bool FSelChangeEvents = false;
 
 private:
     friend class TMemoStrings;
@@ -220,6 +222,7 @@ private:
     TScrollStyle FScrollBars = ssNone;
     bool FWordWrap = true;
     TAlignment FAlignment = taLeftJustify;
+    int FSelStartSeen = 0, FSelEndSeen = 0;
 };
 
 class TMemo : public TCustomMemo {

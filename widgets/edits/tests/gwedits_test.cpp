@@ -208,13 +208,60 @@ TEST(GwMemo, LineAndColumnMoveTheCaretAndReport) {
 TEST(GwMemo, SetLineBringsTheLineToTheTop) {
     OnForm<TGwMemo> f(200, 60);
     FillLines(f.Control, 50);
-    f.Control->SetLine(20);
-    EXPECT_EQ(f.Control->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 19);
-    f.Control->SetLine(1);
-    EXPECT_EQ(f.Control->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    const struct {
+        const char* Name;
+        int Line;
+    } cases[] = {{"a middle line", 20}, {"the last line", 50}, {"the first line", 1}};
+    for (const auto& c : cases) {
+        f.Control->SetLine(c.Line);
+        EXPECT_EQ(f.Control->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), c.Line - 1) << c.Name;
+        EXPECT_EQ(f.Control->Line(), c.Line) << c.Name;
+    }
     // A wheel notch down scrolls the system's three lines.
     inputkit::Wheel(f.Control, 20, 20, -1);
     EXPECT_EQ(f.Control->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 3);
+}
+
+// The rich edit reports every move of its caret, the program's and a press's too; the memo only
+// after the user's keys, clicks and text changes.
+template <class T> std::vector<std::string> LineColReports(void (*Act)(T*)) {
+    OnForm<T> f(200, 60);
+    FillLines(f.Control, 5);
+    f.Control->SetFocus();
+    f.Control->SetSelStart(0);
+    std::vector<std::string> reports;
+    f.Control->OnLineColChange = [&](TObject*, int L, int C) {
+        reports.push_back(std::to_string(L) + ":" + std::to_string(C));
+    };
+    Act(f.Control);
+    return reports;
+}
+
+template <class T> void CaretFromCode(T* E) { E->SetSelStart(9); }
+template <class T> void CaretFromCodeTwice(T* E) {
+    E->SetSelStart(9);
+    E->SetSelStart(17);
+}
+// The press only: the release reports in both.
+template <class T> void PressNotReleased(T* E) {
+    const LRESULT r = E->Perform(EM_POSFROMCHAR, WPARAM(E->Perform(EM_LINEINDEX, 1, 0)), 0);
+    ASSERT_NE(r, -1);
+    inputkit::MouseDown(E, short(LOWORD(DWORD(r))) + 1, short(HIWORD(DWORD(r))) + 2);
+}
+
+TEST(GwRichEdit, ACaretMoveReportsLineAndColumn) {
+    const struct {
+        const char* Name;
+        void (*Rich)(TGwRichEdit*);
+        void (*Memo)(TGwMemo*);
+        std::vector<std::string> RichReports;
+    } cases[] = {{"caret set from code", CaretFromCode, CaretFromCode, {"2:2"}},
+                 {"caret set from code twice", CaretFromCodeTwice, CaretFromCodeTwice, {"2:2", "3:2"}},
+                 {"press held on line 2", PressNotReleased, PressNotReleased, {"2:1"}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(LineColReports(c.Rich), c.RichReports) << c.Name;
+        EXPECT_EQ(LineColReports(c.Memo), std::vector<std::string>()) << c.Name;
+    }
 }
 
 TEST(GwMemo, EnterMovesOnWithTabOnEnter) {

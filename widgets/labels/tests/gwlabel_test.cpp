@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Gwlabel.h"
+#include "Gwsettings.h"
 #include "forms.h"
 #include "gw_support.h"
 
@@ -171,6 +172,63 @@ TEST(GwLabel, LightRaisedTextLeavesOutTheShadowLayer) {
     f.Label->SetLightTextStyle(true);
     EXPECT_EQ(count(clBlue), 0);
     EXPECT_GT(count(clLime), 0);
+}
+
+// A frame controller's settings become the label's outer border, its sides and flat colour, its
+// colour and the bevel colours that follow it; only what the notifications let through, and only
+// while the controller draws frames. A controller freed is forgotten.
+TEST(GwLabel, AFrameControllerSetsTheBorders) {
+    const struct {
+        const char* Name;
+        bool FrameVisible;
+        TGwFrameControllerNotifications Notifications;
+        TFrameStyleEx Outer;
+        TSides Sides;
+        TColor FlatColor, Color;
+    } cases[] = {
+        {"all settings", true, AllFrameNotifications(), fsFlat, TSides{sdLeft, sdTop}, clRed, clYellow},
+        {"style and sides only", true, TGwFrameControllerNotifications{fcpFrameStyle, fcpFrameSides}, fsFlat,
+         TSides{sdLeft, sdTop}, clBtnShadow, clBtnFace},
+        {"frames not drawn", false, AllFrameNotifications(), fsNone, AllSides, clBtnShadow, clBtnFace}};
+    for (const auto& c : cases) {
+        TFixture f;
+        f.Label->FrameControllerNotifications = c.Notifications;
+        auto* fc = new TGwFrameController(&f.Form);
+        fc->SetFrameStyle(fsFlat);
+        fc->SetFrameSides(TSides{sdLeft, sdTop});
+        fc->SetFrameColor(clRed);
+        fc->SetColor(clYellow);
+        fc->SetFrameVisible(c.FrameVisible);
+        f.Label->SetFrameController(fc);
+        EXPECT_EQ(f.Label->BorderOuter(), c.Outer) << c.Name;
+        EXPECT_EQ(f.Label->BorderSides(), c.Sides) << c.Name;
+        EXPECT_EQ(f.Label->FlatColor(), c.FlatColor) << c.Name;
+        EXPECT_EQ(f.Label->Color(), c.Color) << c.Name;
+        const bool recoloured = c.Notifications.Contains(fcpColor) && c.FrameVisible;
+        EXPECT_EQ(f.Label->BorderHighlight(), recoloured ? LighterColor(clYellow, 100) : clBtnHighlight)
+            << c.Name;
+        EXPECT_EQ(f.Label->BorderShadow(), recoloured ? DarkerColor(clYellow, 50) : clBtnShadow) << c.Name;
+        EXPECT_EQ(f.Label->BorderInner(), fsNone) << c.Name;
+        delete fc;
+        EXPECT_EQ(f.Label->FrameController(), nullptr) << c.Name;
+    }
+}
+
+// A later change of the controller reaches the label and shows in its pixels.
+TEST(GwLabel, AFrameControllerChangeRedrawsTheBorder) {
+    TFixture f;
+    f.Label->SetAutoSize(false);
+    f.Label->SetBounds(0, 0, 40, 20);
+    TGwFrameController fc(nullptr);
+    fc.SetFrameVisible(true);
+    f.Label->SetFrameController(&fc);
+    fc.SetFrameColor(clRed);
+    TPaper p(40, 20);
+    PaintTo(f.Label, p);
+    EXPECT_EQ(ColorToRGB(p.At(0, 10)), ColorToRGB(clRed));
+    EXPECT_EQ(ColorToRGB(p.At(39, 10)), ColorToRGB(clRed));
+    f.Label->SetFrameController(nullptr);
+    EXPECT_EQ(fc.ControlCount(), 0);
 }
 
 } // namespace

@@ -88,9 +88,9 @@ TEST_F(GwListView, ThreeClicksSortAscendingDescendingAscendingWithEmptyTextsAtTh
         const char* Name;
         TGwLVSortDirection Direction;
         const char* Order;
-    } cases[] = {{"first click", sdAscending, "меркурий,орион,Сириус,-,-"},
-                 {"second click", sdDescending, "-,-,Сириус,орион,меркурий"},
-                 {"third click", sdAscending, "меркурий,орион,Сириус,-,-"}};
+    } cases[] = {{"first click", sdAscending, "Сириус,меркурий,орион,-,-"},
+                 {"second click", sdDescending, "-,-,орион,меркурий,Сириус"},
+                 {"third click", sdAscending, "Сириус,меркурий,орион,-,-"}};
     for (const auto& c : cases) {
         ClickHeader(1);
         EXPECT_EQ(L->HeaderSortColumn(), 1) << c.Name;
@@ -98,11 +98,34 @@ TEST_F(GwListView, ThreeClicksSortAscendingDescendingAscendingWithEmptyTextsAtTh
         EXPECT_EQ(Order(1), c.Order) << c.Name;
     }
     EXPECT_EQ(clicked, "111");
-    ClickHeader(0); // another column starts ascending, case-insensitive
-    EXPECT_EQ(Order(0), "адаптер,Блок,Реле,Счётчик,Шлюз");
+    ClickHeader(0); // another column starts ascending
+    EXPECT_EQ(Order(0), "Блок,Реле,Счётчик,Шлюз,адаптер");
     L->SortByColumn(0, sdDescending);
     EXPECT_EQ(L->HeaderSortDirection(), sdDescending);
-    EXPECT_EQ(Order(0), "Шлюз,Счётчик,Реле,Блок,адаптер");
+    EXPECT_EQ(Order(0), "адаптер,Шлюз,Счётчик,Реле,Блок");
+}
+
+// Texts compare by their bytes with only a..z folded: no collation, so an underscore sorts after
+// the letters and Cyrillic lower case after upper case.
+TEST_F(GwListView, ASortComparesBytesWithLatinCaseFolded) {
+    L->AlphaSortAll = true;
+    const struct {
+        const char* Name;
+        const char* First;
+        const char* Second;
+        const char* Order;
+    } cases[] = {{"underscore after letters", "a_b", "ab", "ab,a_b"},
+                 {"cyrillic lower after upper", "а", "Б", "Б,а"},
+                 {"latin case folded", "abd", "ABC", "ABC,abd"},
+                 {"shorter first", "Реле1", "Реле", "Реле,Реле1"}};
+    for (const auto& c : cases) {
+        L->Items()->Clear();
+        for (const char* text : {c.First, c.Second})
+            L->Items()->Add()->SetCaption(text);
+        L->SortByColumn(0, sdAscending);
+        EXPECT_EQ(L->HeaderSortDirection(), sdAscending) << c.Name;
+        EXPECT_EQ(Order(0), c.Order) << c.Name;
+    }
 }
 
 TEST_F(GwListView, WithoutAlphaSortAllAClickOnlyReports) {

@@ -187,6 +187,42 @@ TEST_F(GwDateTimePicker, FrameAndFlatButtonShowOverTheNativePaint) {
     EXPECT_EQ(at(left + sb / 2, 2 + P->Height() / 2 - 3), TPaper::Hex(clBlack)) << "the arrow";
 }
 
+// A copy of the picker (PaintTo) shows the frame in its normal look though the picker is hot, the
+// client two pixels in, and the flat button inside that frame: two pixels short of the copy's edges.
+TEST_F(GwDateTimePicker, ACopyHasTheNormalFrameAndTheButtonInsideIt) {
+    Form->Show();
+    P->SetFramingPreference(fpCustomFraming);
+    P->SetFrameVisible(true);
+    P->SetFrameColor(clRed);
+    P->SetFrameHotTrack(true);
+    P->SetFrameHotStyle(fsFlat);
+    P->SetFrameHotColor(clBlue);
+    P->SetFlatButtons(true);
+    P->SetFlatButtonColor(clLime);
+    P->SetColor(clWhite);
+    P->SetFocus();
+    const int w = P->Width(), h = P->Height(), sb = GetSystemMetrics(SM_CXVSCROLL);
+    TPaper p(w, h);
+    p.Fill(clFuchsia);
+    P->PaintTo(p.Canvas(), 0, 0);
+    const struct {
+        const char* Name;
+        int X, Y;
+    } frame[] = {{"left", 0, h / 2},       {"top", w / 3, 0},
+                 {"right", w - 1, h / 2},  {"right by the button", w - 1, 3},
+                 {"bottom", w / 3, h - 1}, {"bottom under the button", w - sb, h - 1}};
+    for (const auto& f : frame)
+        EXPECT_EQ(TPaper::Hex(p.At(f.X, f.Y)), TPaper::Hex(clRed)) << f.Name;
+    const int left = 2 + w - sb - 4;
+    EXPECT_EQ(TPaper::Hex(p.At(left + 3, 4)), TPaper::Hex(clLime)) << "the button, hot";
+    EXPECT_EQ(TPaper::Hex(p.At(left + sb / 2, 2 + h / 2 - 3)), TPaper::Hex(clBlack)) << "the arrow";
+    // The button's own border closes it at the copy's width and height less four.
+    for (auto [x, y] : {std::pair{w - 2 - 1, 4}, std::pair{left + 3, h - 2 - 1}}) {
+        EXPECT_NE(TPaper::Hex(p.At(x, y)), TPaper::Hex(clLime)) << x << "," << y;
+        EXPECT_NE(TPaper::Hex(p.At(x, y)), TPaper::Hex(clFuchsia)) << x << "," << y;
+    }
+}
+
 // The dropped calendar takes the picker's week numbers and months across and down.
 TEST_F(GwDateTimePicker, DroppedCalendarShowsWeekNumbersAndSeveralMonths) {
     Form->Show();

@@ -195,6 +195,34 @@ TEST(GwCheckTree, AJumpOfTwoLevelsIsRefusedWithTheLinesBeforeKept) {
     EXPECT_THROW(tree.LoadFromLines(&lines), EConvertError);
 }
 
+// The first line read becomes a top-level node however deep it is indented; the lines after it
+// are placed against it.
+TEST(GwCheckTree, AnIndentedFirstLineLoadsAtTheTop) {
+    const struct {
+        const char* Name;
+        const char* Text;
+        const char* Saved;
+    } cases[] = {
+        {"one tab", "\t2|-1|-1|Meter\n", "2|-1|-1|Meter\r\n"},
+        {"spaces and tabs", "  \t1|3|3|Meter\n", "1|3|3|Meter\r\n"},
+        {"then a child", "\t\t1|-1|-1|Objects\n\t2|-1|-1|Meter\n", "1|-1|-1|Objects\r\n\t2|-1|-1|Meter\r\n"},
+        {"then a sibling", "\t1|-1|-1|Objects\n1|-1|-1|Relays\n", "1|-1|-1|Objects\r\n1|-1|-1|Relays\r\n"}};
+    for (const auto& c : cases) {
+        TFixture app;
+        TGwCheckTree tree(&app.Form);
+        TStringList lines;
+        lines.SetText(c.Text);
+        EXPECT_NO_THROW(tree.LoadFromLines(&lines)) << c.Name;
+        EXPECT_EQ(tree.SaveToText(), c.Saved) << c.Name;
+    }
+    // The lines view places its first node by the same rule.
+    TFixture app;
+    TGwCheckTree tree(&app.Form);
+    TGwCheckTreeStrings view(tree.Items());
+    EXPECT_NO_THROW(view.Add("\t\tFirst"));
+    EXPECT_EQ(view.Strings(0), "First");
+}
+
 TEST(GwCheckTree, LinesViewAddsIndentedNodesAndSkipsCtrlZ) {
     TFixture app;
     TGwCheckTree tree(&app.Form);

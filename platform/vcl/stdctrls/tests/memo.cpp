@@ -56,6 +56,29 @@ TEST_F(Memos, ViewMessagesScrollAndMapPositions) {
     EXPECT_EQ(Edit->Perform(EM_GETMARGINS, 0, 0), MAKELRESULT(7, 3));
 }
 
+// As a Windows edit, scrolling may bring the last line up to the top of the view, and no further.
+// The last line is 40: the empty one after the line break that ends line 39.
+TEST_F(Memos, LineScrollStopsWithTheLastLineAtTheTop) {
+    ASSERT_EQ(Edit->Perform(EM_GETLINECOUNT, 0, 0), 41);
+    const struct {
+        const char* Name;
+        int Lines;
+        LRESULT First;
+    } cases[] = {{"to the last line", 40, 40}, {"past the last line", 100, 40}, {"back up", -37, 3}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Edit->Perform(EM_LINESCROLL, 0, c.Lines), 1) << c.Name;
+        Application->ProcessMessages(); // the view stays where it was scrolled once painted
+        EXPECT_EQ(Edit->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), c.First) << c.Name;
+    }
+    Edit->Perform(EM_LINESCROLL, 0, 100);
+    Edit->SetBounds(0, 0, 240, 90);
+    Application->ProcessMessages();
+    EXPECT_EQ(Edit->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 40) << "resized";
+    Edit->Lines()->Add("more");
+    Application->ProcessMessages();
+    EXPECT_EQ(Edit->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 40) << "text added";
+}
+
 TEST_F(Memos, RichEditCaretReadOnlyAndRichText) {
     Edit->SetCaretPos(TPoint(3, 2));
     EXPECT_EQ(Edit->CaretPos(), TPoint(3, 2));
