@@ -92,9 +92,11 @@ open_schedule() {
 # The indicator editor of the QBX-570-МЩ3, the second object: inside the screen; closed by the
 # window manager's close key.
 open_indicator() {
-  # The QBX-570-МЩ3; the mouse moves on at once: over a row whose text the list cuts, a hint with the
-  # whole text follows the item and is redrawn for as long as the mouse stays.
-  xdotool mousemove --window "$win" "$(px 450)" "$(px 126)" click 1 mousemove --window "$win" "$(px 306)" "$(px 260)"
+  # The QBX-570-МЩ3: the list cuts its line and shows the whole text in a hint over it, which stays
+  # while the mouse does; the click on the hint selects the line.
+  xdotool mousemove --window "$win" "$(px 450)" "$(px 126)"
+  settle
+  xdotool click 1
   settle
   click_in "$win" 306 260                    # "Настройка индикации": its in-place button …
   click_in "$win" 306 260                    # … pressed

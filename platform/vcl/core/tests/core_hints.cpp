@@ -2,12 +2,17 @@
 // outside any message) is shown once through the dialog service, and the next hint still shows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
+
 #include <string>
 #include <vector>
 
 #include "core_support.h"
 #include "dialogs.h"
 #include "forms.h"
+#include "handle.h"
 #include "inputkit.h"
 #include "messages.h"
 
@@ -93,5 +98,72 @@ INSTANTIATE_TEST_SUITE_P(Handlers, HintBoundary,
                          ::testing::Values(THintThrowCase{"OnShowHint", false},
                                            THintThrowCase{"HintShowMessage", true}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A hint window over a control, as a list shows the whole text of an item it cuts over the item:
+// the window system gives the mouse to the hint, which lies on top, and tells the control's window
+// the mouse left it.
+class HintOverControl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TApplication::QtApp();
+        Form = new TForm(nullptr);
+        Form->SetBounds(100, 100, 300, 200);
+        Probe = new TProbe(Form);
+        Probe->SetParent(Form);
+        Probe->SetBounds(10, 10, 200, 100);
+        Probe->OnMessage = [this](TMessage& m) {
+            if (m.Msg == WM_LBUTTONDOWN)
+                Downs.push_back(TPoint(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)));
+            if (m.Msg == CM_MOUSELEAVE)
+                ++Leaves;
+        };
+        Form->Show();
+        inputkit::MouseMove(Probe, 40, 35);
+        QCursor::setPos(
+            QPoint(Probe->ClientToScreen(TPoint(40, 35)).x, Probe->ClientToScreen(TPoint(40, 35)).y));
+        Hint = new THintWindow(Form);
+        const TPoint at = Probe->ClientToScreen(TPoint(20, 30));
+        Hint->ActivateHint(TRect(at.x, at.y, at.x + 120, at.y + 16), "Весь текст строки");
+        inputkit::ProcessEvents();
+    }
+    void TearDown() override {
+        delete Form;
+        QCursor::setPos(FCursor);
+    }
+
+    TForm* Form = nullptr;
+    TProbe* Probe = nullptr;
+    THintWindow* Hint = nullptr;
+    std::vector<TPoint> Downs; // WM_LBUTTONDOWN points the probe got
+    int Leaves = 0;            // CM_MOUSELEAVE messages the probe got
+
+private:
+    QPoint FCursor = QCursor::pos();
+};
+
+TEST_F(HintOverControl, APressOnTheHintGoesToTheControlBeneath) {
+    ASSERT_TRUE(HandleWidget(Hint)->isVisible());
+    inputkit::Click(Hint, 20, 5);
+    const TPoint expected = Probe->ScreenToClient(Hint->ClientToScreen(TPoint(20, 5)));
+    ASSERT_EQ(Downs.size(), 1u) << "the press on the hint reached nothing";
+    EXPECT_EQ(Downs[0].x, expected.x);
+    EXPECT_EQ(Downs[0].y, expected.y);
+}
+
+TEST_F(HintOverControl, TheControlKeepsTheMouseWhenTheHintShowsUnderThePointer) {
+    ASSERT_EQ(MouseControl(), Probe);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(ClientWidget(Probe), &leave);
+    QApplication::sendEvent(HandleWidget(Form), &leave);
+    const QPoint at = QCursor::pos();
+    QEnterEvent enter(QPointF(HandleWidget(Hint)->mapFromGlobal(at)),
+                      QPointF(HandleWidget(Hint)->mapFromGlobal(at)), QPointF(at));
+    QApplication::sendEvent(HandleWidget(Hint), &enter);
+    EXPECT_EQ(MouseControl(), Probe);
+    EXPECT_EQ(Leaves, 0);
+    // The mouse really leaving: the control hears it.
+    inputkit::MouseMove(Form, 250, 150);
+    EXPECT_EQ(Leaves, 1);
+}
 
 } // namespace
