@@ -140,13 +140,13 @@ TWinControl* DeepestWindowAt(TWinControl* w, TPoint screen) {
     }
 }
 
-// The deepest window of ours at a screen point, popups and skip left out: in the active form when
-// it lies there, else in the first form shown there.
-TWinControl* WindowOfOursAt(TPoint screen, TWinControl* skip) {
+// The deepest window of ours at a screen point, popups left out: in the active form when it lies
+// there, else in the first form shown there.
+TWinControl* WindowOfOursAt(TPoint screen) {
     if (!Screen)
         return nullptr;
     auto there = [&](TCustomForm* f) {
-        return f && f != skip && !f->Parent() && f->Showing() && PtInRect(f->BoundsRect(), screen);
+        return f && !f->Parent() && f->Showing() && PtInRect(f->BoundsRect(), screen);
     };
     TWinControl* w = there(Screen->ActiveForm()) ? Screen->ActiveForm() : nullptr;
     for (int i = 0; i < Screen->FormCount() && !w; ++i)
@@ -191,7 +191,7 @@ bool PointerStillIn(TWinControl* c) {
 // the z-order, else the parent.
 TWinControl* WindowBeneath(TWinControl* c, TPoint screen) {
     if (IsPopupWindow(c))
-        return WindowOfOursAt(screen, c);
+        return WindowOfOursAt(screen);
     TWinControl* parent = c->Parent();
     if (!parent)
         return nullptr;
