@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -140,19 +141,41 @@ TWinControl* DeepestWindowAt(TWinControl* w, TPoint screen) {
     }
 }
 
-// The deepest window of ours at a screen point, popups left out: in the active form when it lies
-// there, else in the first form shown there.
+// True when a modal window keeps the mouse from top-level window w, as Qt keeps what the window
+// system brings: w is neither the modal window nor one it owns.
+bool BlockedByModal(const QWidget* w) {
+    const QWindow* modal = QGuiApplication::modalWindow();
+    if (!modal)
+        return false;
+    for (const QWindow* t = w->windowHandle(); t; t = t->transientParent())
+        if (t == modal)
+            return false;
+    return true;
+}
+
+// The deepest window of ours at a screen point, beneath a popup the mouse passes through: in the
+// top-level window shown there over the others, however the activation lies (a modal form's own box
+// may hold it); none when that window is not ours or a modal one blocks it.
 TWinControl* WindowOfOursAt(TPoint screen) {
-    if (!Screen)
+    const QPoint at(screen.x, screen.y);
+    QWidget* top = QApplication::topLevelAt(at);
+    // A window system that stacks no windows (offscreen) names the popup itself: Qt's own order of
+    // the windows, the latest on top, is the stacking then.
+    if (top && (top->windowFlags() & Qt::WindowTransparentForInput)) {
+        top = nullptr;
+        const QWindowList all = QGuiApplication::topLevelWindows();
+        for (auto it = all.crbegin(); it != all.crend() && !top; ++it)
+            if ((*it)->isVisible() && !((*it)->flags() & Qt::WindowTransparentForInput) &&
+                (*it)->geometry().contains(at))
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t->windowHandle() == *it)
+                        top = t;
+    }
+    auto* handle = dynamic_cast<TWidgetHandle*>(top);
+    TWinControl* form = handle ? handle->Control() : nullptr;
+    if (!form || BlockedByModal(top) || IsPopupWindow(form))
         return nullptr;
-    auto there = [&](TCustomForm* f) {
-        return f && !f->Parent() && f->Showing() && PtInRect(f->BoundsRect(), screen);
-    };
-    TWinControl* w = there(Screen->ActiveForm()) ? Screen->ActiveForm() : nullptr;
-    for (int i = 0; i < Screen->FormCount() && !w; ++i)
-        if (there(Screen->Forms(i)))
-            w = Screen->Forms(i);
-    return w ? DeepestWindowAt(w, screen) : nullptr;
+    return DeepestWindowAt(form, screen);
 }
 
 // True for a popup the mouse passes through at the pointer (a hint over the item it names): what
