@@ -9,7 +9,7 @@
 # <factor>. Starts an X server of its own; exit 77 skips.
 set -euo pipefail
 exe=$1 screen_w=$2 screen_h=$3 factor=$4
-for tool in openbox xdotool xwininfo xprop Xvfb xauth mcookie; do
+for tool in openbox xdotool xwininfo xprop xwd xwdtopnm pnmcut Xvfb xauth mcookie; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 . "$(dirname "$0")/xsession.sh"
@@ -69,6 +69,11 @@ answer_dialog() {
   settle
   keys Return
 }
+# A fingerprint of what a box of window $1 shows: x, y, width, height in the program's pixels.
+picture() {
+  xwd -id "$1" -silent | xwdtopnm 2>/dev/null |
+    pnmcut -left "$(px "$2")" -top "$(px "$3")" -width "$(px "$4")" -height "$(px "$5")" | md5sum
+}
 # The first message box of the run, checked.
 check_box() { expect_inside "$1" "a message box"; }
 # The schedule editor of the QBX-520, the first object, through its in-place button: inside the
@@ -93,11 +98,18 @@ open_schedule() {
 # window manager's close key.
 open_indicator() {
   # The QBX-570-МЩ3: the list cuts its line and shows the whole text in a hint over it, which stays
-  # while the mouse does; the click on the hint selects the line.
+  # while the mouse does; after a rest longer than the hint's pause, the click on the hint selects the
+  # line, and the property list's names (the left column) show its rows in place of what they showed.
+  local rows
+  rows=$(picture "$win" 60 160 180 120)
   xdotool mousemove --window "$win" "$(px 450)" "$(px 126)"
   settle
+  sleep 2
   xdotool click 1
   settle
+  [ "$(picture "$win" 60 160 180 120)" != "$rows" ] ||
+    fail "the click on the QBX-570-МЩ3's line after a rest did not select it: the property rows stayed"
+  echo "  the click on a cut object line after a rest: landed"
   click_in "$win" 306 260                    # "Настройка индикации": its in-place button …
   click_in "$win" 306 260                    # … pressed
   shown_window "^Настройка параметров индикатора$" ||
