@@ -80,6 +80,7 @@ check_box() { expect_inside "$1" "a message box"; }
 # screen, and its bottom row reached by scrolling with its bar's arrow: its "Готово" closes it.
 open_schedule() {
   click_in "$win" 450 107                    # the QBX-520 in the object list
+  first_rows=$(picture "$win" 60 160 300 18) # its first property row
   click_in "$win" 306 176                    # "Расписание": its in-place button …
   click_in "$win" 306 176                    # … pressed
   shown_window "^Изменить расписание:$" || fail "no schedule editor"
@@ -99,16 +100,18 @@ open_schedule() {
 open_indicator() {
   # The QBX-570-МЩ3: the list cuts its line and shows the whole text in a hint over it, which stays
   # while the mouse does; after a rest longer than the hint's pause, the click on the hint selects the
-  # line, and the property list's names (the left column) show its rows in place of what they showed.
-  local rows
-  rows=$(picture "$win" 60 160 180 120)
+  # line: the first property row (its identifier) shows neither what it showed nor the QBX-520's.
+  local before
+  before=$(picture "$win" 60 160 300 18)
   xdotool mousemove --window "$win" "$(px 450)" "$(px 126)"
   settle
   sleep 2
   xdotool click 1
   settle
-  [ "$(picture "$win" 60 160 180 120)" != "$rows" ] ||
-    fail "the click on the QBX-570-МЩ3's line after a rest did not select it: the property rows stayed"
+  local after
+  after=$(picture "$win" 60 160 300 18)
+  [ "$after" != "$before" ] && [ "$after" != "$first_rows" ] ||
+    fail "the click on the QBX-570-МЩ3's line after a rest did not select it: the property rows did not change to its own"
   echo "  the click on a cut object line after a rest: landed"
   click_in "$win" 306 260                    # "Настройка индикации": its in-place button …
   click_in "$win" 306 260                    # … pressed
