@@ -235,9 +235,11 @@ quit
 
 got=$("$check" "$base")
 echo "$got"
-echo "$got" | grep -q "^ОБЪЕКТ ПОЛЬЗОВАТЕЛЯ" || fail "the user object is missing"
-echo "$got" | grep -q "^УО (QBX-520)" || fail "the QBX-520 is missing"
-echo "$got" | grep -q "^Контроллер QBX-570-МЩ3" || fail "the QBX-570-МЩ3 is missing"
+# Here-strings, not pipes: grep -q leaves at its first match, and echo, writing line by line, would
+# end on a closed pipe and fail the check under pipefail.
+grep -q "^ОБЪЕКТ ПОЛЬЗОВАТЕЛЯ" <<<"$got" || fail "the user object is missing"
+grep -q "^УО (QBX-520)" <<<"$got" || fail "the QBX-520 is missing"
+grep -q "^Контроллер QBX-570-МЩ3" <<<"$got" || fail "the QBX-570-МЩ3 is missing"
 [ "$(echo "$got" | grep -vc '^channels\|^schedule')" = 4 ] || fail "four objects expected"
 # 17 January (day code 116): 0:00 channel 1 on, the added zone's edge switching it off at 1:20,
 # 12:00 off; no two switches of one channel at one minute anywhere.
@@ -246,5 +248,5 @@ echo "$got" | grep -q "^Контроллер QBX-570-МЩ3" || fail "the QBX-570
 # 1 January (day code 100): 7:30 channel 1 on; 18:45 channel 1 off and channel 2 on.
 [ "$(echo "$got" | grep '^schedule 100;' | sort)" = "$(printf 'schedule 100;1;7;30;17;\nschedule 100;2;18;45;35;')" ] ||
   fail "the schedule did not come back from the graphic view as typed"
-echo "$got" | grep -qx 'schedule same-minute switches 0' || fail "a channel switches twice at one minute"
+grep -qx 'schedule same-minute switches 0' <<<"$got" || fail "a channel switches twice at one minute"
 echo "end-to-end run passed"
