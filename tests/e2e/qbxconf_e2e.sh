@@ -11,12 +11,15 @@
 # input before it), never a fixed time: a busy machine only makes the run slower.
 set -euo pipefail
 exe=$1 check=$2 shot=${3:-}
-for tool in xdotool xwd xwdtopnm pnmcut pnmtopng ppmhist Xvfb xauth mcookie; do
+for tool in xdotool setxkbmap xwd xwdtopnm pnmcut pnmtopng ppmhist Xvfb xauth mcookie python3; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
+python3 -c 'import tkinter' 2>/dev/null || { echo "skipped: python3's tkinter is missing"; exit 77; }
 screen_w=1400 screen_h=950
 . "$(dirname "$0")/xsession.sh"
 start_x "$screen_w" "$screen_h"
+# A Russian desktop's keyboard: the US layout and the Russian one, Scroll Lock switching between them.
+setxkbmap -layout us,ru -option grp:sclk_toggle || fail "the keyboard layouts could not be set"
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work
 # A copy of its own, so that its settings file lands in the work folder.
 cp "$exe" "$work/qbxconf"
@@ -33,6 +36,47 @@ start() {
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; settle; }
 keys() { xdotool key --delay 120 "$@"; settle; }
 typed() { xdotool type --delay 60 "$1"; settle; }
+# The Russian texts the run types, as the keys that type them on the Russian layout.
+declare -A ru_keys=([ВКЛ.]="Cyrillic_VE Cyrillic_KA Cyrillic_EL period"
+                    [ОТКЛ.]="Cyrillic_O Cyrillic_TE Cyrillic_KA Cyrillic_EL period"
+                    [НЕТ]="Cyrillic_EN Cyrillic_IE Cyrillic_TE")
+# Types Russian text as a user does: the layout switched to Russian, a key for each letter, and back.
+# (xdotool type would bind a spare key code to each letter for a moment: the program, reading the
+# key after the binding changed back, got another letter.)
+typed_ru() {
+  [ -n "${ru_keys[$1]:-}" ] || fail "no keys known for \"$1\""
+  xdotool key ISO_Next_Group
+  # shellcheck disable=SC2086
+  xdotool key --delay 60 ${ru_keys[$1]}
+  xdotool key ISO_Next_Group
+  settle
+}
+# The text of the edit that has the focus, read back through the clipboard: emptied first (copying
+# no text leaves it as it was), then all of the edit's text selected and copied.
+focus_text() {
+  python3 -c 'import tkinter
+r = tkinter.Tk()
+r.withdraw()
+r.clipboard_clear()
+r.update()
+r.destroy()'
+  xdotool key --delay 120 ctrl+a ctrl+c
+  settle
+  python3 -c 'import sys, tkinter
+r = tkinter.Tk()
+r.withdraw()
+try:
+    sys.stdout.buffer.write(r.clipboard_get().encode())
+except tkinter.TclError:
+    pass
+r.destroy()'
+}
+# Fails unless the edit that has the focus holds $1; $2 names it.
+expect_typed() {
+  local got
+  got=$(focus_text)
+  [ "$got" = "$1" ] || fail "$2: \"$1\" typed, \"$got\" shown"
+}
 # Opens the top-level menu whose caption starts at x.
 menu() { click "$1" 8; }
 # Types a path into the file dialog that has the focus and accepts it.
@@ -53,9 +97,12 @@ fclick() { xdotool mousemove --window "$form" "$1" "$2" click 1; settle; }
 # Types a row of the table: the time's digits, then channel 1 and 2 texts, and presses "Добавить".
 schedule_row() {
   fclick 38 115; keys Home; typed "$1"
-  fclick 110 115; keys ctrl+a; typed "$2"
+  expect_typed "${1:0:2}:${1:2:2}" "the time"
+  fclick 110 115; keys ctrl+a; typed_ru "$2"
+  expect_typed "$2" "channel 1"
   fclick 205 115; keys ctrl+a
-  if [ -n "$3" ]; then typed "$3"; fi
+  if [ -n "$3" ]; then typed_ru "$3"; fi
+  expect_typed "$3" "channel 2"
   fclick 508 143
 }
 # The day typed into the table, stored, shown in the graphic view, stored again from there.
@@ -188,9 +235,11 @@ quit
 
 got=$("$check" "$base")
 echo "$got"
-echo "$got" | grep -q "^ОБЪЕКТ ПОЛЬЗОВАТЕЛЯ" || fail "the user object is missing"
-echo "$got" | grep -q "^УО (QBX-520)" || fail "the QBX-520 is missing"
-echo "$got" | grep -q "^Контроллер QBX-570-МЩ3" || fail "the QBX-570-МЩ3 is missing"
+# Here-strings, not pipes: grep -q leaves at its first match, and echo, writing line by line, would
+# end on a closed pipe and fail the check under pipefail.
+grep -q "^ОБЪЕКТ ПОЛЬЗОВАТЕЛЯ" <<<"$got" || fail "the user object is missing"
+grep -q "^УО (QBX-520)" <<<"$got" || fail "the QBX-520 is missing"
+grep -q "^Контроллер QBX-570-МЩ3" <<<"$got" || fail "the QBX-570-МЩ3 is missing"
 [ "$(echo "$got" | grep -vc '^channels\|^schedule')" = 4 ] || fail "four objects expected"
 # 17 January (day code 116): 0:00 channel 1 on, the added zone's edge switching it off at 1:20,
 # 12:00 off; no two switches of one channel at one minute anywhere.
@@ -199,5 +248,5 @@ echo "$got" | grep -q "^Контроллер QBX-570-МЩ3" || fail "the QBX-570
 # 1 January (day code 100): 7:30 channel 1 on; 18:45 channel 1 off and channel 2 on.
 [ "$(echo "$got" | grep '^schedule 100;' | sort)" = "$(printf 'schedule 100;1;7;30;17;\nschedule 100;2;18;45;35;')" ] ||
   fail "the schedule did not come back from the graphic view as typed"
-echo "$got" | grep -qx 'schedule same-minute switches 0' || fail "a channel switches twice at one minute"
+grep -qx 'schedule same-minute switches 0' <<<"$got" || fail "a channel switches twice at one minute"
 echo "end-to-end run passed"

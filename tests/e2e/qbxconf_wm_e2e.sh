@@ -9,7 +9,7 @@
 # <factor>. Starts an X server of its own; exit 77 skips.
 set -euo pipefail
 exe=$1 screen_w=$2 screen_h=$3 factor=$4
-for tool in openbox xdotool xwininfo xprop Xvfb xauth mcookie; do
+for tool in openbox xdotool xwininfo xprop xwd xwdtopnm pnmcut Xvfb xauth mcookie; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 . "$(dirname "$0")/xsession.sh"
@@ -69,12 +69,18 @@ answer_dialog() {
   settle
   keys Return
 }
+# A fingerprint of what a box of window $1 shows: x, y, width, height in the program's pixels.
+picture() {
+  xwd -id "$1" -silent | xwdtopnm 2>/dev/null |
+    pnmcut -left "$(px "$2")" -top "$(px "$3")" -width "$(px "$4")" -height "$(px "$5")" | md5sum
+}
 # The first message box of the run, checked.
 check_box() { expect_inside "$1" "a message box"; }
 # The schedule editor of the QBX-520, the first object, through its in-place button: inside the
 # screen, and its bottom row reached by scrolling with its bar's arrow: its "Готово" closes it.
 open_schedule() {
   click_in "$win" 450 107                    # the QBX-520 in the object list
+  first_rows=$(picture "$win" 60 160 300 18) # its first property row
   click_in "$win" 306 176                    # "Расписание": its in-place button …
   click_in "$win" 306 176                    # … pressed
   shown_window "^Изменить расписание:$" || fail "no schedule editor"
@@ -92,10 +98,21 @@ open_schedule() {
 # The indicator editor of the QBX-570-МЩ3, the second object: inside the screen; closed by the
 # window manager's close key.
 open_indicator() {
-  # The QBX-570-МЩ3; the mouse moves on at once: over a row whose text the list cuts, a hint with the
-  # whole text follows the item and is redrawn for as long as the mouse stays.
-  xdotool mousemove --window "$win" "$(px 450)" "$(px 126)" click 1 mousemove --window "$win" "$(px 306)" "$(px 260)"
+  # The QBX-570-МЩ3: the list cuts its line and shows the whole text in a hint over it, which stays
+  # while the mouse does; after a rest longer than the hint's pause, the click on the hint selects the
+  # line: the first property row (its identifier) shows neither what it showed nor the QBX-520's.
+  local before
+  before=$(picture "$win" 60 160 300 18)
+  xdotool mousemove --window "$win" "$(px 450)" "$(px 126)"
   settle
+  sleep 2
+  xdotool click 1
+  settle
+  local after
+  after=$(picture "$win" 60 160 300 18)
+  [ "$after" != "$before" ] && [ "$after" != "$first_rows" ] ||
+    fail "the click on the QBX-570-МЩ3's line after a rest did not select it: the property rows did not change to its own"
+  echo "  the click on a cut object line after a rest: landed"
   click_in "$win" 306 260                    # "Настройка индикации": its in-place button …
   click_in "$win" 306 260                    # … pressed
   shown_window "^Настройка параметров индикатора$" ||

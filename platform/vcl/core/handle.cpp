@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -130,11 +131,92 @@ TControl* MouseTarget(TWinControl* c, TPoint p) {
     return c;
 }
 
+// The deepest window of w's at a screen point inside it.
+TWinControl* DeepestWindowAt(TWinControl* w, TPoint screen) {
+    for (;;) {
+        auto* child = dynamic_cast<TWinControl*>(w->ControlAtPos(w->ScreenToClient(screen), true, true));
+        if (!child || !child->HandleAllocated() || IsPopupWindow(child))
+            return w;
+        w = child;
+    }
+}
+
+// True when a modal window keeps the mouse from top-level window w, as Qt keeps what the window
+// system brings: w is neither the modal window nor one it owns.
+bool BlockedByModal(const QWidget* w) {
+    const QWindow* modal = QGuiApplication::modalWindow();
+    if (!modal)
+        return false;
+    for (const QWindow* t = w->windowHandle(); t; t = t->transientParent())
+        if (t == modal)
+            return false;
+    return true;
+}
+
+// The deepest window of ours at a screen point, beneath a popup the mouse passes through: in the
+// top-level window shown there over the others, however the activation lies (a modal form's own box
+// may hold it); none when that window is not ours or a modal one blocks it.
+TWinControl* WindowOfOursAt(TPoint screen) {
+    const QPoint at(screen.x, screen.y);
+    QWidget* top = QApplication::topLevelAt(at);
+    // A window system that stacks no windows (offscreen) names the popup itself: Qt's own order of
+    // the windows, the latest on top, is the stacking then.
+    if (top && (top->windowFlags() & Qt::WindowTransparentForInput)) {
+        top = nullptr;
+        const QWindowList all = QGuiApplication::topLevelWindows();
+        for (auto it = all.crbegin(); it != all.crend() && !top; ++it)
+            if ((*it)->isVisible() && !((*it)->flags() & Qt::WindowTransparentForInput) &&
+                (*it)->geometry().contains(at))
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t->windowHandle() == *it)
+                        top = t;
+    }
+    auto* handle = dynamic_cast<TWidgetHandle*>(top);
+    TWinControl* form = handle ? handle->Control() : nullptr;
+    if (!form || BlockedByModal(top) || IsPopupWindow(form))
+        return nullptr;
+    return DeepestWindowAt(form, screen);
+}
+
+// True for a popup the mouse passes through at the pointer (a hint over the item it names): what
+// the window system says of the mouse entering or leaving it is the business of the window beneath.
+bool PassesMouseThrough(TWinControl* c) {
+    if (!IsPopupWindow(c) || !c->HandleAllocated())
+        return false;
+    const QPoint at = QCursor::pos();
+    TMessage ht = MakeMessage(WM_NCHITTEST, 0, MAKELPARAM(at.x(), at.y()));
+    TMessageBoundary::Deliver(c, ht);
+    return int(ht.Result) == HTTRANSPARENT;
+}
+
+// True when the pointer is still over c, and no window of ours that takes the mouse lies over it
+// there: the window system's leave came as a popup the mouse passes through showed under the pointer.
+bool PointerStillIn(TWinControl* c) {
+    if (!c->HandleAllocated() || IsPopupWindow(c))
+        return false;
+    const QPoint at = QCursor::pos();
+    const QWidget* own = ClientWidget(c)->window();
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t != own && t->isVisible() && !(t->windowFlags() & Qt::WindowTransparentForInput) &&
+            t->frameGeometry().contains(at))
+            return false;
+    TWinControl* root = c;
+    while (root->Parent())
+        root = root->Parent();
+    const TPoint screen(at.x(), at.y());
+    if (!PtInRect(root->ClientRect(), root->ScreenToClient(screen)))
+        return false;
+    TWinControl* under = DeepestWindowAt(root, screen);
+    return under == c || c->ContainsControl(under);
+}
+
 // The window beneath c at a screen point, for a hit test answered HTTRANSPARENT: a sibling lower in
 // the z-order, else the parent.
 TWinControl* WindowBeneath(TWinControl* c, TPoint screen) {
+    if (IsPopupWindow(c))
+        return WindowOfOursAt(screen);
     TWinControl* parent = c->Parent();
-    if (!parent || IsPopupWindow(c))
+    if (!parent)
         return nullptr;
     TPoint p = parent->ScreenToClient(screen);
     bool below = false;
@@ -191,6 +273,17 @@ bool DeliverInput(TWinControl* c, TMessage& m, QObject* target, QEvent* e, bool 
     return true;
 }
 
+// Sends a mouse event anew to the deepest widget of w at the screen point.
+bool Reinject(TWinControl* w, QMouseEvent* e, QPoint at) {
+    QWidget* into = ClientWidget(w);
+    if (QWidget* child = into->childAt(into->mapFromGlobal(at)))
+        into = child;
+    QMouseEvent again(e->type(), QPointF(into->mapFromGlobal(at)), QPointF(at), e->button(), e->buttons(),
+                      e->modifiers());
+    QApplication::sendEvent(into, &again);
+    return true;
+}
+
 // Every mouse event asks the window under it for its hit-test code first (not while the mouse is
 // captured): HTCLIENT gives the client message in client coordinates, HTTRANSPARENT asks the window
 // beneath, any other code gives the non-client message with the code and the screen point.
@@ -238,6 +331,11 @@ bool TranslateMouse(TWinControl* c, QObject* target, QMouseEvent* e, bool forwar
     bool dbl = dest->ControlStyle().Contains(csDoubleClicks);
     UINT msg = MouseMessage(e->type(), e->button(), dbl);
     TPoint pt = dest->ScreenToClient(screen);
+    // A popup the mouse passes through (a hint over the item it names) hands the event to the
+    // window beneath as that window's own, its native handling included: the window system gave
+    // it to the popup only because the popup lies on top.
+    if (dest != c && IsPopupWindow(c))
+        return Reinject(dest, e, at);
     // Enter and leave follow the control under the mouse, whatever its hit test answers (a pane the
     // clicks pass through still learns the mouse is over it).
     TControlGuard destAlive(dest);
@@ -522,12 +620,17 @@ bool Translate(TWinControl* c, TMessageFilter::Role role, QObject* target, QEven
             gMouseSeen = true;
             gMousePos = enter->globalPosition().toPoint();
         }
-        if (role != TMessageFilter::Outer && !gCaptureControl) {
-            QPoint pos = ClientWidget(c)->mapFromGlobal(QCursor::pos());
-            SetMouseControl(MouseTarget(c, TPoint(pos.x(), pos.y())));
+        if (role != TMessageFilter::Outer && !gCaptureControl && !PassesMouseThrough(c)) {
+            // A window is entered after its parents: the mouse is over the deepest one already.
+            const QPoint at = QCursor::pos();
+            TWinControl* over = DeepestWindowAt(c, TPoint(at.x(), at.y()));
+            QPoint pos = ClientWidget(over)->mapFromGlobal(at);
+            SetMouseControl(MouseTarget(over, TPoint(pos.x(), pos.y())));
         }
         return false;
     case QEvent::Leave:
+        if (PassesMouseThrough(c) || PointerStillIn(c))
+            return false;
         if (role != TMessageFilter::Outer && gMouseControl &&
             (gMouseControl == c || gMouseControl->Parent() == c) && !gCaptureControl)
             SetMouseControl(nullptr);

@@ -107,7 +107,13 @@ void TWinControl::CreateWnd() {
         parentWidget = parentWidget->window();
     FHandle = new TWidgetHandle(this, parentWidget);
     if (popup) {
-        FHandle->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        Qt::WindowFlags flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+        // A popup the mouse passes through (a hint over the item it names): the window system must not
+        // take the pointer into it either, or the window beneath hears the mouse leave and a click
+        // lands on the popup instead.
+        if (p.ExStyle & WS_EX_TRANSPARENT)
+            flags |= Qt::WindowTransparentForInput;
+        FHandle->setWindowFlags(flags);
         FHandle->setAttribute(Qt::WA_ShowWithoutActivating);
     }
     // A window made after its later siblings' goes under them: the stacking follows the controls'
