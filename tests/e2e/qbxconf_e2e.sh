@@ -11,10 +11,9 @@
 # input before it), never a fixed time: a busy machine only makes the run slower.
 set -euo pipefail
 exe=$1 check=$2 shot=${3:-}
-for tool in xdotool setxkbmap xwd xwdtopnm pnmcut pnmtopng ppmhist Xvfb xauth mcookie python3; do
+for tool in xdotool setxkbmap xclip xwd xwdtopnm pnmcut pnmtopng ppmhist Xvfb xauth mcookie; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
-python3 -c 'import tkinter' 2>/dev/null || { echo "skipped: python3's tkinter is missing"; exit 77; }
 screen_w=1400 screen_h=950
 . "$(dirname "$0")/xsession.sh"
 start_x "$screen_w" "$screen_h"
@@ -54,22 +53,10 @@ typed_ru() {
 # The text of the edit that has the focus, read back through the clipboard: emptied first (copying
 # no text leaves it as it was), then all of the edit's text selected and copied.
 focus_text() {
-  python3 -c 'import tkinter
-r = tkinter.Tk()
-r.withdraw()
-r.clipboard_clear()
-r.update()
-r.destroy()'
+  printf '' | xclip -selection clipboard
   xdotool key --delay 120 ctrl+a ctrl+c
   settle
-  python3 -c 'import sys, tkinter
-r = tkinter.Tk()
-r.withdraw()
-try:
-    sys.stdout.buffer.write(r.clipboard_get().encode())
-except tkinter.TclError:
-    pass
-r.destroy()'
+  xclip -selection clipboard -o 2>/dev/null || true
 }
 # Fails unless the edit that has the focus holds $1; $2 names it.
 expect_typed() {
