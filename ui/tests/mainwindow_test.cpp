@@ -335,7 +335,7 @@ TEST_F(MainWindow, SaveAsNamesTheNewFileAndAFailedSaveKeepsTheOldOne) {
     std::string first = dir.File("a.cdb");
     dialogs.Files = {first};
     m->mmNewClick(m->mmNew);
-    AddItem(3)->Click();
+    AddItem(kUserObjectCode)->Click();
     m->mmSaveClick(m->mmSave);
     auto saved = std::filesystem::file_size(first);
 
@@ -377,7 +377,7 @@ TEST_P(SaveAsFailure, TellsWhyAndKeepsTheSavedFileNamed) {
     const std::string first = dir.File("a.cdb");
     dialogs.Files = {first};
     m->mmNewClick(m->mmNew);
-    AddItem(3)->Click();
+    AddItem(kUserObjectCode)->Click();
     m->mmSaveClick(m->mmSave);
     ASSERT_TRUE(std::filesystem::exists(first));
     const std::string caption = m->Caption();
@@ -419,7 +419,6 @@ INSTANTIATE_TEST_SUITE_P(
 // since this copy wrote or read it is saved without a question. A save the other copy was killed
 // in leaves its temporary only until this copy's next save.
 TEST_F(MainWindow, SavingOverAnotherCopysSaveAsksFirst) {
-    constexpr int kQbx540 = 5, kQbx550 = 8;
     const std::string path = dir.File("конфиг.lor");
     const std::string native = NativePath(path);
     const std::string question = "Файл " + path +
@@ -442,23 +441,25 @@ TEST_F(MainWindow, SavingOverAnotherCopysSaveAsksFirst) {
     ShowAtDefaultSize();
     dialogs.Files = {path};
     ChooseInMenu("&Файл", "Новая База");
-    AddItem(3)->Click();
+    AddItem(kUserObjectCode)->Click();
     dialogs.Shown.clear();
     ChooseInMenu("&Файл", "Сохранить");
     EXPECT_EQ(dialogs.Shown, std::vector<std::string>{});
-    ASSERT_EQ(otherCopySaves(kQbx540, nullptr), 0);
+    ASSERT_EQ(otherCopySaves(kUserObjectCode, nullptr), 0);
     const std::string others = ReadBytes(native);
 
-    AddItem(kQbx550)->Click();
+    // Two more: this copy's configuration is not the other's.
+    AddItem(kUserObjectCode)->Click();
+    AddItem(kUserObjectCode)->Click();
     const std::vector<std::string> objects = Lines(m->gwlbObjectList->Items());
-    ASSERT_EQ(objects.size(), 2u);
+    ASSERT_EQ(objects.size(), 3u);
     dialogs.Shown.clear();
     dialogs.Answers = {mrNo};
     ChooseInMenu("&Файл", "Сохранить");
     EXPECT_EQ(dialogs.Shown, std::vector<std::string>{question});
     EXPECT_EQ(ReadBytes(native), others);
     EXPECT_EQ(Lines(m->gwlbObjectList->Items()), objects);
-    EXPECT_EQ(m->Config->Objects.Count, 2u);
+    EXPECT_EQ(m->Config->Objects.Count, 3u);
 
     dialogs.Shown.clear();
     dialogs.Answers = {mrYes};
