@@ -50,6 +50,38 @@ std::string configmanager::SaveLimitProblem() {
     return {};
 }
 
+std::vector<std::string> configmanager::SubprogramsLeftOut() {
+    std::vector<std::string> lines;
+    for (T_Action* a : AllSubprograms(Actions)) {
+        if (InstructionCount(a) != 0)
+            continue;
+        const uint16_t id = a->Id();
+        std::vector<std::string> naming;
+        for (ELEM* e = Channels.Oldest; e; e = e->Newer) {
+            auto* p = static_cast<TParamItem*>(e);
+            if (p->ChannelType != 0 && p->ChannelIndex != 0 &&
+                (p->WriteHandler == id || p->ChangeHandler == id))
+                naming.push_back("канал \"" + p->Name + "\" (" + IntToStr(p->ChannelType) + ":" +
+                                 IntToStr(p->ChannelIndex) + ")");
+        }
+        for (ELEM* e = Objects.Oldest; e; e = e->Newer) {
+            auto* o = static_cast<TObjectItem*>(e);
+            bool names = o->MessageHandler == id;
+            for (ELEM* c = o->Commands.Oldest; c && !names; c = c->Newer) {
+                auto* cmd = static_cast<TCommandItem*>(c);
+                names = cmd->Execute == 1 && (cmd->Parse == id || cmd->NoAnswer == id || cmd->Prepare == id);
+            }
+            if (o->Number != 0 && names)
+                naming.push_back("объект \"" + o->DisplayType + " " + o->GetDisplayName() + "\"");
+        }
+        std::string line = "\"" + SubprogramItemText(a) + "\"";
+        for (size_t i = 0; i < naming.size(); ++i)
+            line += (i ? ", " : ": ") + naming[i];
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 bool configmanager::SaveDatabase(const std::string& path) {
     LastError = SaveLimitProblem();
     if (!LastError.empty())

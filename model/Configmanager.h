@@ -63,6 +63,9 @@ public:
     // or rewritten it since: a save would lose what that program wrote. A file that is gone, or one
     // never read nor written here (a new base, another file), is not.
     bool ChangedOnDisk(const std::string& path) const;
+    // The subprograms a save leaves out, having no instructions, one line each: its name, then the
+    // channels and objects of the file that name it. Empty when the file holds them all.
+    std::vector<std::string> SubprogramsLeftOut();
     std::string LastError;
     std::vector<std::string> LoadProblems;
     bool OpenedReadOnly = false;

@@ -448,6 +448,18 @@ void TMainForm::mmOpenClick(TObject* Sender) {
         mmMessageViewClick(Sender);
 }
 
+// The file holds no subprogram without instructions: a handler typed nowhere yet, or one whose plug-in
+// file was missing, would be lost without a word, and what names it would read "???".
+bool TMainForm::LeavingOutAgreed() {
+    const std::vector<std::string> left = Config->SubprogramsLeftOut();
+    if (left.empty())
+        return true;
+    std::string text = "Подпрограммы без инструкций не будут записаны в файл:";
+    for (const std::string& line : left)
+        text += "\n" + line;
+    return MessageDlg(text + "\nСохранить без них?", mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) == mrYes;
+}
+
 void TMainForm::mmSaveClick(TObject* Sender) {
     CheckConfiguration();
     if (DatabaseFileName.empty())
@@ -462,6 +474,8 @@ void TMainForm::mmSaveClick(TObject* Sender) {
         return;
     if (SpeedButton1->Enabled())
         SpeedButton1Click(Sender);
+    if (!LeavingOutAgreed())
+        return;
     // The save writes beside the file and renames: a failure keeps the old file.
     if (!Config->SaveDatabase(DatabaseFileName))
         ShowErrorBox(Config->LastError);
@@ -473,6 +487,8 @@ void TMainForm::mmSaveAsClick(TObject* Sender) {
         return;
     if (SpeedButton1->Enabled())
         SpeedButton1Click(Sender);
+    if (!LeavingOutAgreed())
+        return;
     const std::string path = BaseSaveDialog->FileName();
     if (!Config->SaveDatabase(path)) {
         ShowErrorBox(Config->LastError);

@@ -167,6 +167,8 @@ public:
 
     // Check, export, view.
     void CheckConfiguration();
+    // Asks before a save leaves out subprograms with no instructions; true to go on.
+    bool LeavingOutAgreed();
     void N11Click(TObject* Sender);
     void N151Click(TObject* Sender);
     void pcMainPageChange(TObject* Sender);

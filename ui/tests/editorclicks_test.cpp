@@ -292,6 +292,7 @@ TEST_P(EditorTyping, NothingIsStoredBeforeTheEditEndsAndSaveEndsIt) {
     ASSERT_NE(FocusedEditorAt(g, c.typed), nullptr);
 
     m->DatabaseFileName = dir.File("saved.cdb");
+    dialogs.DlgAnswer = mrYes;
     ChooseInNextMenu("Сохранить");
     ClickMenuBar(m, "&Файл");
     ProcessEvents();
@@ -300,7 +301,11 @@ TEST_P(EditorTyping, NothingIsStoredBeforeTheEditEndsAndSaveEndsIt) {
     const std::string saved(std::istreambuf_iterator<char>(in), {});
     EXPECT_NE(saved, before);
     EXPECT_EQ(saved, SavedBytes(m->Config, probe));
-    EXPECT_TRUE(dialogs.Shown.empty());
+    // A set point names the bounds handler, which no plug-in file filled: the save asked about it.
+    const bool leftOut = !m->Config->SubprogramsLeftOut().empty();
+    EXPECT_EQ(leftOut, c.grid == &TMainForm::gwsgSpecParamProperties ||
+                           c.grid == &TMainForm::gwsgSpecParamPropertiesExpress);
+    EXPECT_EQ(dialogs.Shown.size(), leftOut ? 1u : 0u);
 }
 
 std::vector<const TGridCase*> AllGrids() {

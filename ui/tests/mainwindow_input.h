@@ -51,8 +51,9 @@ struct TStandInBoxes : TDialogService {
     }
     int MessageDlg(const std::string& Msg, TMsgDlgType, TMsgDlgButtons) override {
         Shown.push_back(Msg);
-        return mrOk;
+        return DlgAnswer;
     }
+    int DlgAnswer = mrOk;
     bool FileDialog(TFileDialogRequest&, std::vector<std::string>&) override { return false; }
 };
 

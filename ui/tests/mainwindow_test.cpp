@@ -34,6 +34,7 @@
 #include "failingfs.h"
 #include "inputkit.h"
 #include "mainwindow_fixture.h"
+#include "mainwindow_input.h"
 #include "screenkit.h"
 #include "sysinfo.h"
 #include "tempfolder.h"
@@ -302,7 +303,7 @@ TEST_F(MainWindow, SaveAsNamesTheNewFileAndAFailedSaveKeepsTheOldOne) {
     std::string first = dir.File("a.cdb");
     dialogs.Files = {first};
     m->mmNewClick(m->mmNew);
-    AddItem(3)->Click();
+    AddItem(kUserObjectCode)->Click();
     m->mmSaveClick(m->mmSave);
     auto saved = std::filesystem::file_size(first);
 
@@ -344,7 +345,7 @@ TEST_P(SaveAsFailure, TellsWhyAndKeepsTheSavedFileNamed) {
     const std::string first = dir.File("a.cdb");
     dialogs.Files = {first};
     m->mmNewClick(m->mmNew);
-    AddItem(3)->Click();
+    AddItem(kUserObjectCode)->Click();
     m->mmSaveClick(m->mmSave);
     ASSERT_TRUE(std::filesystem::exists(first));
     const std::string caption = m->Caption();
@@ -386,7 +387,6 @@ INSTANTIATE_TEST_SUITE_P(
 // since this copy wrote or read it is saved without a question. A save the other copy was killed
 // in leaves its temporary only until this copy's next save.
 TEST_F(MainWindow, SavingOverAnotherCopysSaveAsksFirst) {
-    constexpr int kQbx540 = 5, kQbx550 = 8;
     const std::string path = dir.File("конфиг.lor");
     const std::string native = NativePath(path);
     const std::string question = "Файл " + path +
@@ -409,23 +409,25 @@ TEST_F(MainWindow, SavingOverAnotherCopysSaveAsksFirst) {
     ShowAtDefaultSize();
     dialogs.Files = {path};
     ChooseInMenu("&Файл", "Новая База");
-    AddItem(3)->Click();
+    AddItem(kUserObjectCode)->Click();
     dialogs.Shown.clear();
     ChooseInMenu("&Файл", "Сохранить");
     EXPECT_EQ(dialogs.Shown, std::vector<std::string>{});
-    ASSERT_EQ(otherCopySaves(kQbx540, nullptr), 0);
+    ASSERT_EQ(otherCopySaves(kUserObjectCode, nullptr), 0);
     const std::string others = ReadBytes(native);
 
-    AddItem(kQbx550)->Click();
+    // Two more: this copy's configuration is not the other's.
+    AddItem(kUserObjectCode)->Click();
+    AddItem(kUserObjectCode)->Click();
     const std::vector<std::string> objects = Lines(m->gwlbObjectList->Items());
-    ASSERT_EQ(objects.size(), 2u);
+    ASSERT_EQ(objects.size(), 3u);
     dialogs.Shown.clear();
     dialogs.Answers = {mrNo};
     ChooseInMenu("&Файл", "Сохранить");
     EXPECT_EQ(dialogs.Shown, std::vector<std::string>{question});
     EXPECT_EQ(ReadBytes(native), others);
     EXPECT_EQ(Lines(m->gwlbObjectList->Items()), objects);
-    EXPECT_EQ(m->Config->Objects.Count, 2u);
+    EXPECT_EQ(m->Config->Objects.Count, 3u);
 
     dialogs.Shown.clear();
     dialogs.Answers = {mrYes};
@@ -468,6 +470,127 @@ TEST_F(MainWindow, SavingOverAnotherCopysSaveAsksFirst) {
     EXPECT_EQ(dialogs.Shown, std::vector<std::string>{});
     EXPECT_TRUE(std::filesystem::exists(native));
 }
+
+// How a subprogram with no instructions comes about: it gives the subprogram's id, and its line in the
+// question before a save (its name and what names it).
+struct TLeftOutCase {
+    const char* Name;
+    std::string (*Make)(TMainForm* m, uint16_t& id);
+};
+void PrintTo(const TLeftOutCase& c, std::ostream* os) { *os << c.Name; }
+
+constexpr int kRadonRitz = 36; // its measured channel has typed set points
+
+// On the Express page, the Radon object's measured channel bound by Space and its "Уставка1" typed:
+// the channel's write handler names log_handleBoundes, which no plug-in file fills.
+std::string SetpointHandler(TMainForm* m, uint16_t& id) {
+    for (int i = 0; i < m->mmAddObj->Count(); ++i)
+        if (m->mmAddObj->Items(i)->Tag == kRadonRitz)
+            m->mmAddObj->Items(i)->Click();
+    TObjectItem* radon = static_cast<TObjectItem*>(m->Config->Objects.Newest);
+    ELEMList signals;
+    radon->ListSignalParams(&signals, true);
+    TParamItem* channel = static_cast<TParamItemP*>(signals.Oldest)->Item;
+    while (ELEM* e = signals.Newest) {
+        signals.Remove(e);
+        delete e;
+    }
+    ShowPageOf(m->gwctObjectList);
+    EXPECT_TRUE(ClickNodeOf(m->gwctObjectList, channel));
+    inputkit::Press(m->gwctObjectList, inputkit::Key::Space);
+    inputkit::ProcessEvents();
+    EXPECT_TRUE(ClickNodeOf(m->gwctObjectList, channel));
+    inputkit::ProcessEvents();
+    EXPECT_EQ(m->gwsgSpecParamPropertiesExpress->Cells(0, 0), "Уставка1");
+    ClickCell(m->gwsgSpecParamPropertiesExpress, 1, 0);
+    inputkit::PressToFocus('A', inputkit::Ctrl);
+    inputkit::TypeToFocus("25");
+    inputkit::PressToFocus(inputkit::Key::Return);
+    inputkit::ProcessEvents();
+    id = channel->WriteHandler;
+    EXPECT_EQ(m->Config->Actions->ById(id) ? m->Config->Actions->ById(id)->Name() : "", "log_handleBoundes");
+    return "\"log_handleBoundes\": канал \"" + channel->Name + "\" (" + IntToStr(channel->ChannelType) + ":" +
+           IntToStr(channel->ChannelIndex) + ")";
+}
+
+// "Подпрограммы > Создать Новую", named in its dialog, nothing typed into the editor.
+std::string NewSubprogram(TMainForm* m, uint16_t& id) {
+    TTimer user(nullptr);
+    user.SetInterval(10);
+    user.OnTimer = [&](TObject*) {
+        if (!fmNewParam->Visible() || !fmNewParam->Edit1->Focused())
+            return;
+        user.SetEnabled(false);
+        inputkit::TypeToFocus("проба");
+        inputkit::PressToFocus(inputkit::Key::Tab); // "Ok"
+        inputkit::PressToFocus(inputkit::Key::Space);
+    };
+    user.SetEnabled(true);
+    inputkit::ChooseInNextMenu("Создать Новую");
+    inputkit::ClickMenuBar(m, "Подпрограммы");
+    inputkit::ProcessEvents();
+    id = m->Config->Current ? m->Config->Current->Id() : 0;
+    EXPECT_EQ(m->Config->Actions->ById(id) ? m->Config->Actions->ById(id)->Name() : "", "проба");
+    return "\"проба\"";
+}
+
+class SubprogramLeftOut : public MainWindow, public ::testing::WithParamInterface<TLeftOutCase> {};
+
+// A save that leaves out a subprogram with no instructions asks first, once, naming it and what names
+// it: "Нет" writes nothing, "Да" writes the file as ever, without it.
+TEST_P(SubprogramLeftOut, ASaveAsksBeforeLeavingItOut) {
+    const std::string path = dir.File("конфиг.lor");
+    const std::string native = NativePath(path);
+    ShowAtDefaultSize();
+    dialogs.Files = {path};
+    ChooseInMenu("&Файл", "Новая База");
+    ChooseInMenu("&Файл", "Сохранить");
+    const TFileIdentity saved = FileIdentity(path);
+    ASSERT_TRUE(saved.Exists);
+    uint16_t id = 0;
+    const std::string line = GetParam().Make(m, id);
+    ASSERT_NE(m->Config->Actions->ById(id), nullptr);
+    ASSERT_TRUE(m->Config->Actions->ById(id)->Instructions.empty());
+    const std::string question =
+        "Подпрограммы без инструкций не будут записаны в файл:\n" + line + "\nСохранить без них?";
+
+    dialogs.Shown.clear();
+    dialogs.Answers = {mrNo};
+    ChooseInMenu("&Файл", "Сохранить");
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{question});
+    EXPECT_EQ(FileIdentity(path), saved) << "the file was written";
+    EXPECT_NE(m->Config->Actions->ById(id), nullptr);
+
+    dialogs.Shown.clear();
+    dialogs.Answers = {mrYes};
+    ChooseInMenu("&Файл", "Сохранить");
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{question});
+    EXPECT_NE(FileIdentity(path), saved) << "the file was not written";
+    // As the save has always written it: without the subprogram.
+    const std::string direct = dir.File("прямо.lor");
+    ASSERT_TRUE(m->Config->SaveDatabase(direct));
+    EXPECT_TRUE(ReadBytes(native) == ReadBytes(NativePath(direct)));
+    configmanager read;
+    ASSERT_TRUE(read.LoadDatabase(path));
+    EXPECT_EQ(read.Actions->ById(id), nullptr);
+    EXPECT_EQ(read.Objects.Count, m->Config->Objects.Count);
+
+    // Save As asks the same.
+    dialogs.Shown.clear();
+    dialogs.Answers = {mrNo};
+    dialogs.Files = {dir.File("копия.lor")};
+    ChooseInMenu("&Файл", "Сохранить Как");
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{question});
+    EXPECT_FALSE(std::filesystem::exists(NativePath(dir.File("копия.lor"))));
+    EXPECT_EQ(m->DatabaseFileName, path);
+}
+
+const TLeftOutCase kLeftOutCases[] = {{"SetpointHandlerOnTheExpressPage", SetpointHandler},
+                                      {"NewSubprogramNotTyped", NewSubprogram}};
+INSTANTIATE_TEST_SUITE_P(MainWindow, SubprogramLeftOut, ::testing::ValuesIn(kLeftOutCases),
+                         [](const ::testing::TestParamInfo<TLeftOutCase>& i) {
+                             return std::string(i.param.Name);
+                         });
 
 // Adding a second object of a type a configuration holds once says so.
 TEST_F(MainWindow, AnObjectThatCannotBeAddedSaysWhy) {
@@ -621,12 +744,6 @@ TEST_F(MainWindow, ChannelsBeyondIndex255AreRefusedWithAMessage) {
 void ClickPageTab(TGwPageControl* pages, TGwTabSheet* sheet) {
     TRect r = pages->TabRect(sheet->TabIndex());
     inputkit::Click(pages, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-}
-
-// A click in the middle of a grid cell.
-void ClickCell(TGwStringGrid* g, int col, int row) {
-    TRect r = g->CellRect(col, row);
-    inputkit::Click(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
 }
 
 // On a fresh window the "Новый" page shows its value column when first opened, and what the user

@@ -4,7 +4,8 @@
 // page the object now answers. A click
 // below the last line keeps the selection and the object's rows, which still open their editors. The
 // channel page's object list, clicked on its selected line, offers what the object offers now. And
-// every list box of the main window raises OnClick at a click on its selected line.
+// every list box of the main window raises OnClick at a click on its selected line. A lone object,
+// added by keys, is chosen by the list's keys.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -365,5 +366,63 @@ TEST_F(ObjectListTest, EveryListBoxOfTheWindowRaisesOnClickAtItsSelectedLine) {
     EXPECT_EQ(lists, 3);
     EXPECT_TRUE(dialogs.Shown.empty());
 }
+
+// A key of the object list, pressed with nothing selected.
+struct TListKey {
+    const char* Name;
+    int Key;
+};
+void PrintTo(const TListKey& k, std::ostream* os) { *os << k.Name; }
+
+class LoneObjectByKeys : public ObjectListTest, public ::testing::WithParamInterface<TListKey> {};
+
+// The keys: one object added from the menu bar (Alt+Ф, Right, Up, Enter) with the object list
+// keeping the focus; a key that moves the list's caret chooses the object and shows its rows.
+TEST_P(LoneObjectByKeys, ChoosesItAndShowsItsRows) {
+    // The key Ф of the Russian layout.
+    constexpr int kCyrillicEf = 0x0424;
+    ShowAtDefaultSize();
+    ProcessEvents();
+    ASSERT_TRUE(m->gwlbObjectList->Focused());
+    Press(m->gwlbObjectList, kCyrillicEf, Alt, "ф");
+    ProcessEvents();
+    for (int key : {Key::Right, Key::Up, Key::Return}) {
+        PressToFocus(key);
+        ProcessEvents();
+    }
+    ASSERT_EQ(m->Config->Objects.Count, 1u);
+    ASSERT_EQ(Lines(m->gwlbObjectList).size(), 1u);
+    // The window system gives the list the focus back when the menu lets the keyboard go; here the
+    // user's Tab away and back does, and the line is drawn focused.
+    PressToFocus(Key::Tab);
+    ProcessEvents();
+    PressToFocus(Key::Tab, Shift);
+    ProcessEvents();
+    ASSERT_TRUE(m->gwlbObjectList->Focused());
+    ASSERT_EQ(m->gwlbObjectList->Perform(LB_GETCARETINDEX, 0, 0), 0);
+    ASSERT_EQ(m->gwlbObjectList->ItemIndex(), -1);
+    const std::vector<std::string> before = Column(m->gwsgObjectProperty);
+    // Adding said what plug-in file it missed.
+    dialogs.Shown.clear();
+
+    PressToFocus(GetParam().Key);
+    ProcessEvents();
+    EXPECT_EQ(m->gwlbObjectList->ItemIndex(), 0);
+    auto* object = static_cast<TObjectItem*>(m->Config->Objects.Oldest);
+    EXPECT_EQ(m->SelectedObject(m->gwlbObjectList), object);
+    EXPECT_NE(Column(m->gwsgObjectProperty), before);
+    EXPECT_EQ(Column(m->gwsgObjectProperty), AsListed(PropertiesOf(object)));
+    EXPECT_EQ(Column(m->gwsgObjectCommand), AsListed(CommandsOf(object)));
+    EXPECT_EQ(m->Config->Objects.Count, 1u);
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+const TListKey kListKeys[] = {{"Down", Key::Down},         {"Up", Key::Up},
+                              {"Home", Key::Home},         {"End", Key::End},
+                              {"PageDown", Key::PageDown}, {"PageUp", Key::PageUp}};
+INSTANTIATE_TEST_SUITE_P(Keys, LoneObjectByKeys, ::testing::ValuesIn(kListKeys),
+                         [](const ::testing::TestParamInfo<TListKey>& i) {
+                             return std::string(i.param.Name);
+                         });
 
 } // namespace

@@ -209,7 +209,8 @@ protected:
         TStringList text;
         text.Add("push 7");
         ASSERT_TRUE(poll->Assemble(text));
-        m->Config->CreateSubprogram("other");
+        // Typed too: a save leaves out no subprogram and asks nothing about it.
+        ASSERT_TRUE(m->Config->CreateSubprogram("other")->Assemble(text));
         m->Config->AddObject(kUserObject);
         m->RefreshAllViews(m);
         ClickPage(m->tsProgramm);

@@ -32,10 +32,18 @@ static QWidget* ClientHolding(const TCustomListBox* c, QListWidget* l) {
 
 namespace {
 
-// Qt's list with a Windows list box's single selection: Ctrl never takes the selected item's
+// Qt's list with a Windows list box's keys and single selection: Ctrl never takes the selected item's
 // selection away (a Ctrl+click, Ctrl+Space), and the space bar selects nothing: it only searches.
 class TListWidget : public QListWidget {
 protected:
+    // One column: Left and Right go as Up and Down.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        if (action == MoveLeft)
+            action = MoveUp;
+        else if (action == MoveRight)
+            action = MoveDown;
+        return QListWidget::moveCursor(action, modifiers);
+    }
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override {
         QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
@@ -365,8 +373,37 @@ int TCustomListBox::FindString(const std::string& s, int after, bool exact) cons
     return LB_ERR;
 }
 
+// Home, End, the arrows and the page keys.
+static bool MovesCaret(WPARAM key) {
+    return key == VK_PRIOR || key == VK_NEXT || (key >= VK_END && key <= VK_DOWN);
+}
+
+void TCustomListBox::KeyWithNothingSelected(TMessage& Message) {
+    TControlGuard alive(this);
+    TNativeControl::DefaultHandler(Message);
+    if (!alive.Alive())
+        return;
+    QListWidget* l = List(this);
+    if (l->count() == 0 || !l->selectedItems().isEmpty())
+        return;
+    {
+        TFlagSet syncing(FSyncing);
+        l->setCurrentRow(std::max(l->currentRow(), 0), QItemSelectionModel::ClearAndSelect);
+    }
+    Notify(LBN_SELCHANGE);
+}
+
 void TCustomListBox::DefaultHandler(TMessage& Message) {
     const UINT msg = Message.Msg;
+    // Qt's list selects only an item the caret moves to; Windows selects the caret's own too when
+    // nothing is selected (a lone item, Home on the first). Ctrl in an extended selection moves the
+    // caret alone.
+    if (msg == WM_KEYDOWN && MovesCaret(Message.WParam) && WidgetMade() &&
+        List(this)->selectedItems().isEmpty() &&
+        (!FMultiSelect || (FExtendedSelect && !KeyDataToShiftState(Message.LParam).Contains(ssCtrl)))) {
+        KeyWithNothingSelected(Message);
+        return;
+    }
     if (msg < WM_MOUSEFIRST || msg > WM_MOUSELAST || msg == WM_MOUSEWHEEL || !WidgetMade()) {
         TNativeControl::DefaultHandler(Message);
         return;

@@ -430,7 +430,8 @@ protected:
     void Dispatch(TMessage& Message) override;
     // The mouse as a Windows list box takes it: LBN_SELCHANGE at the release of every left press on
     // an item, the selected one included; a press below the last item, the right and the middle
-    // button change nothing.
+    // button change nothing. With nothing selected, a key that moves the caret selects the item it
+    // leaves the caret on.
     void DefaultHandler(TMessage& Message) override;
     // The list is made when the handle is first needed, or by a request the kept items cannot
     // answer (a choice, the view's geometry, variable rows).
@@ -447,6 +448,7 @@ private:
     TLeftPress FLeftPress = TLeftPress::None;
     // The list is handling a mouse message: a selection it makes now is told at the release.
     bool FMouseInList = false;
+    void KeyWithNothingSelected(TMessage& Message);
     void UpdateSelectionMode();
     void Measure(int Index);
     int FindString(const std::string& s, int after, bool exact) const;

@@ -1,7 +1,8 @@
 // A user's mouse and keys on a list box, answered as a Windows list box answers them: OnClick at the
 // end of every click on an item, the selected one included, and once however far the mouse moved
 // while held; nothing for a click below the last item, for a right or middle click, nor for a key that
-// moves no selection. In each of the three selection styles.
+// moves no selection. With nothing selected, a key that moves the caret selects the item it leaves the
+// caret on, the caret's own included. In each of the three selection styles.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,6 +50,7 @@ struct TListCase {
     std::vector<int> Selected; // the items selected afterwards
     int ItemIndex;             // for a multiple selection, the item with the focus rectangle
     int DblClicks = 0;
+    int Items = 4;
 };
 
 void PrintTo(const TListCase& c, std::ostream* os) { *os << c.Name; }
@@ -89,11 +91,38 @@ const TListCase kListCases[] = {
     {"ExtendedShiftDownExtendsIt", Extended, {ClickOn(1)}, {KeyOf(Key::Down, Shift)}, 1, {1, 2}, 2},
     {"ExtendedCtrlDownMovesOnlyTheFocus", Extended, {ClickOn(1)}, {KeyOf(Key::Down, Ctrl)}, 0, {1}, 2},
     {"ExtendedDownOnTheLastItem", Extended, {ClickOn(3)}, {KeyOf(Key::Down)}, 0, {3}, 3},
+    // One column: Left and Right go as Up and Down.
+    {"SingleRightMovesTheSelection", Single, {ClickOn(1)}, {KeyOf(Key::Right)}, 1, {2}, 2},
+    {"SingleLeftMovesTheSelection", Single, {ClickOn(1)}, {KeyOf(Key::Left)}, 1, {0}, 0},
+    {"ExtendedShiftRightExtendsIt", Extended, {ClickOn(1)}, {KeyOf(Key::Right, Shift)}, 1, {1, 2}, 2},
+    // Nothing selected, the focus rectangle on the first item: the key selects where it leaves it.
+    {"SingleHomeWithNothingSelected", Single, {kTabIn}, {KeyOf(Key::Home)}, 1, {0}, 0},
+    {"SingleUpWithNothingSelected", Single, {kTabIn}, {KeyOf(Key::Up)}, 1, {0}, 0},
+    {"SinglePageUpWithNothingSelected", Single, {kTabIn}, {KeyOf(Key::PageUp)}, 1, {0}, 0},
+    {"SingleDownWithNothingSelected", Single, {kTabIn}, {KeyOf(Key::Down)}, 1, {1}, 1},
+    {"SingleRightWithNothingSelected", Single, {kTabIn}, {KeyOf(Key::Right)}, 1, {1}, 1},
+    {"SingleEndWithNothingSelected", Single, {kTabIn}, {KeyOf(Key::End)}, 1, {3}, 3},
+    {"SinglePageDownWithNothingSelected", Single, {kTabIn}, {KeyOf(Key::PageDown)}, 1, {3}, 3},
+    {"ExtendedHomeWithNothingSelected", Extended, {kTabIn}, {KeyOf(Key::Home)}, 1, {0}, 0},
+    {"ExtendedCtrlHomeWithNothingSelected", Extended, {kTabIn}, {KeyOf(Key::Home, Ctrl)}, 0, {}, 0},
+    {"MultipleHomeWithNothingSelected", Multiple, {kTabIn}, {KeyOf(Key::Home)}, 0, {}, 0},
+    // A lone item: every key that moves the caret leaves it there.
+    {"SingleDownOnALoneItem", Single, {kTabIn}, {KeyOf(Key::Down)}, 1, {0}, 0, 0, 1},
+    {"SingleUpOnALoneItem", Single, {kTabIn}, {KeyOf(Key::Up)}, 1, {0}, 0, 0, 1},
+    {"SingleHomeOnALoneItem", Single, {kTabIn}, {KeyOf(Key::Home)}, 1, {0}, 0, 0, 1},
+    {"SingleEndOnALoneItem", Single, {kTabIn}, {KeyOf(Key::End)}, 1, {0}, 0, 0, 1},
+    {"SinglePageDownOnALoneItem", Single, {kTabIn}, {KeyOf(Key::PageDown)}, 1, {0}, 0, 0, 1},
+    {"SinglePageUpOnALoneItem", Single, {kTabIn}, {KeyOf(Key::PageUp)}, 1, {0}, 0, 0, 1},
+    {"SingleLeftOnALoneItem", Single, {kTabIn}, {KeyOf(Key::Left)}, 1, {0}, 0, 0, 1},
+    {"SingleSpaceOnALoneItem", Single, {kTabIn}, {KeyOf(Key::Space)}, 0, {}, -1, 0, 1},
+    {"SingleDownTwiceOnALoneItem", Single, {kTabIn}, {KeyOf(Key::Down), KeyOf(Key::Down)}, 1, {0}, 0, 0, 1},
+    {"ExtendedDownOnALoneItem", Extended, {kTabIn}, {KeyOf(Key::Down)}, 1, {0}, 0, 0, 1},
+    {"MultipleDownOnALoneItem", Multiple, {kTabIn}, {KeyOf(Key::Down)}, 0, {}, 0, 0, 1},
 };
 
 class ListBoxUser : public ::testing::Test {
 protected:
-    void Make(TStyle style) {
+    void Make(TStyle style, int items = 4) {
         Application->Initialize();
         Form = new TForm(nullptr);
         Form->SetBounds(0, 0, 300, 240);
@@ -101,8 +130,9 @@ protected:
         List->SetParent(Form);
         // Four items of 16 pixels: the lower half of the box holds none.
         List->SetBounds(10, 10, 150, 140);
-        for (const char* s : {"alpha", "beta", "gamma", "delta"})
-            List->Items()->Add(s);
+        const char* const names[] = {"alpha", "beta", "gamma", "delta"};
+        for (int i = 0; i < items; ++i)
+            List->Items()->Add(names[i]);
         List->SetMultiSelect(style != Single);
         List->SetExtendedSelect(style == Extended);
         List->OnClick = [this](TObject*) {
@@ -182,7 +212,7 @@ TEST_F(ListBoxUser, OnClickComesBetweenTheButtonGoingDownAndUp) {
 
 class ListBoxInput : public ListBoxUser, public ::testing::WithParamInterface<TListCase> {
 protected:
-    void SetUp() override { Make(GetParam().Style); }
+    void SetUp() override { Make(GetParam().Style, GetParam().Items); }
 };
 
 TEST_P(ListBoxInput, RaisesOnClickAsAWindowsListBox) {
