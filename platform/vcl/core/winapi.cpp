@@ -244,6 +244,8 @@ struct TCaret {
     QTimer* Blink = nullptr;
     int HideCount = 1;
     TPoint Pos;
+    // A focused platform edit's caret: its editor draws it and tells where it is.
+    std::function<TPoint()> Where;
 };
 TCaret gCaret;
 
@@ -287,11 +289,22 @@ BOOL CreateCaret(HWND h, void*, int Width, int Height) {
     return 1;
 }
 
+void CreateEditCaret(HWND h, std::function<TPoint()> Where) {
+    DestroyCaret();
+    if (!h || !h->Control())
+        return;
+    gCaret.Owner = h;
+    gCaret.Control = h->Control();
+    gCaret.Where = std::move(Where);
+}
+
 BOOL DestroyCaret() {
-    if (!gCaret.Widget)
+    if (!gCaret.Owner)
         return 0;
-    gCaret.Widget->hide();
-    gCaret.Widget->deleteLater();
+    if (gCaret.Widget) {
+        gCaret.Widget->hide();
+        gCaret.Widget->deleteLater();
+    }
     gCaret = TCaret();
     return 1;
 }
@@ -305,9 +318,9 @@ BOOL SetCaretPos(int X, int Y) {
 }
 
 BOOL GetCaretPos(TPoint* p) {
-    if (!gCaret.Widget || !p)
+    if (!gCaret.Owner || !p)
         return 0;
-    *p = gCaret.Pos;
+    *p = gCaret.Where ? gCaret.Where() : gCaret.Pos;
     return 1;
 }
 

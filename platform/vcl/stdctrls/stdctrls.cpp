@@ -546,8 +546,38 @@ void TCustomEdit::ShowEditMenu(int X, int Y) {
     menu.Popup(X, Y);
 }
 
+// Where the editor's caret is, in the edit's client area: the end of a selection the user moved.
+static TPoint EditCaretPoint(TCustomEdit* e) {
+    QWidget* client = ClientWidget(e);
+    QWidget* from = nullptr;
+    QRect r;
+    if (QPlainTextEdit* m = WidgetAs<QPlainTextEdit>(e)) {
+        from = m->viewport();
+        r = m->cursorRect();
+    } else if (QLineEdit* l = Line(e)) {
+        // The line editor's caret rectangle is padded to both sides of the caret.
+        from = l;
+        r = l->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        r.moveLeft(r.center().x());
+    }
+    QPoint p = from && client ? from->mapTo(client, r.topLeft()) : r.topLeft();
+    return TPoint(p.x(), p.y());
+}
+
 void TCustomEdit::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
+    case WM_SETFOCUS: {
+        // The focused edit owns the system caret, as a Windows edit does.
+        TControlGuard self(this);
+        TNativeControl::Dispatch(Message);
+        if (self.Alive() && HandleAllocated())
+            CreateEditCaret(Handle(), [this] { return EditCaretPoint(this); });
+        return;
+    }
+    case WM_KILLFOCUS:
+        ForgetControlCaret(this);
+        TNativeControl::Dispatch(Message);
+        return;
     case WM_STYLECHANGED:
         if (Message.WParam == WPARAM(GWL_STYLE))
             ApplyAlignment();

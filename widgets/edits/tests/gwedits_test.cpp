@@ -205,6 +205,84 @@ TEST(GwMemo, LineAndColumnMoveTheCaretAndReport) {
     EXPECT_EQ(m->Column(), 1);
 }
 
+// With a selection, Line and Column name the caret: the end the user's Shift+arrows or drag
+// moved, which is the system caret of the focused edit.
+struct CaretCase {
+    const char* Name;
+    void (*Select)(TCustomMemo*);
+    int Line, Column;
+    int Caret; // the caret's character
+    int SelStart, SelLength;
+};
+
+// "abc", "defgh", "ij" typed in: the caret ends after "ij" (character 14).
+void ShiftRightOnToLine2(TCustomMemo* E) {
+    inputkit::Press(E, inputkit::Key::Home, inputkit::Ctrl);
+    inputkit::Press(E, inputkit::Key::Right);
+    inputkit::Press(E, inputkit::Key::End, inputkit::Shift);
+    inputkit::Press(E, inputkit::Key::Right, inputkit::Shift);
+    inputkit::Press(E, inputkit::Key::Right, inputkit::Shift);
+}
+void ShiftLeftBackToLine2(TCustomMemo* E) {
+    inputkit::Press(E, inputkit::Key::Home, inputkit::Shift);
+    inputkit::Press(E, inputkit::Key::Left, inputkit::Shift);
+    inputkit::Press(E, inputkit::Key::Left, inputkit::Shift);
+}
+TPoint CharPoint(TCustomMemo* E, int Char) {
+    const LRESULT r = E->Perform(EM_POSFROMCHAR, WPARAM(Char), 0);
+    return TPoint(short(LOWORD(DWORD(r))) + 1, short(HIWORD(DWORD(r))) + 2);
+}
+void DragDown(TCustomMemo* E) {
+    const TPoint from = CharPoint(E, 1), to = CharPoint(E, 13);
+    inputkit::Drag(E, from.x, from.y, to.x, to.y);
+}
+void DragUp(TCustomMemo* E) {
+    const TPoint from = CharPoint(E, 13), to = CharPoint(E, 1);
+    inputkit::Drag(E, from.x, from.y, to.x, to.y);
+}
+
+void PrintTo(const CaretCase& c, std::ostream* os) { *os << c.Name; }
+
+class SelectionCaret : public ::testing::TestWithParam<CaretCase> {
+protected:
+    template <class T> void Check() {
+        const CaretCase& c = GetParam();
+        OnForm<T> f(200, 80);
+        T* e = f.Control;
+        e->SetFocus();
+        for (const char* line : {"abc", "defgh"}) {
+            inputkit::Type(e, line);
+            inputkit::Press(e, inputkit::Key::Return);
+        }
+        inputkit::Type(e, "ij");
+        ASSERT_EQ(e->Lines()->Count(), 3);
+        c.Select(e);
+        Application->ProcessMessages();
+        EXPECT_EQ(e->SelStart(), c.SelStart);
+        EXPECT_EQ(e->SelLength(), c.SelLength);
+        EXPECT_EQ(e->Line(), c.Line);
+        EXPECT_EQ(e->Column(), c.Column);
+        TPoint caret;
+        ASSERT_TRUE(GetCaretPos(&caret));
+        const LRESULT at = e->Perform(EM_POSFROMCHAR, WPARAM(c.Caret), 0);
+        EXPECT_EQ(caret.x, short(LOWORD(DWORD(at))));
+        EXPECT_EQ(caret.y, short(HIWORD(DWORD(at))));
+        EXPECT_EQ(LOWORD(DWORD(e->Perform(EM_CHARFROMPOS, 0, PointToLParam(caret)))), c.Caret);
+        EXPECT_EQ(e->Text(), "abc\r\ndefgh\r\nij") << "selecting changes no text";
+    }
+};
+
+TEST_P(SelectionCaret, Memo) { Check<TGwMemo>(); }
+TEST_P(SelectionCaret, RichEdit) { Check<TGwRichEdit>(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Gw, SelectionCaret,
+    ::testing::Values(CaretCase{"ShiftRightEndsAtTheCaret", ShiftRightOnToLine2, 2, 2, 6, 1, 5},
+                      CaretCase{"ShiftLeftStartsAtTheCaret", ShiftLeftBackToLine2, 2, 5, 9, 9, 5},
+                      CaretCase{"DragDownEndsAtTheCaret", DragDown, 3, 2, 13, 1, 12},
+                      CaretCase{"DragUpStartsAtTheCaret", DragUp, 1, 2, 1, 1, 12}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST(GwMemo, SetLineBringsTheLineToTheTop) {
     OnForm<TGwMemo> f(200, 60);
     FillLines(f.Control, 50);

@@ -260,6 +260,9 @@ TControl* CaptureControl();
 // Forgets c everywhere it is remembered (mouse, capture, caret); called as c goes away.
 void ForgetControl(TControl* c);
 void ForgetControlCaret(TControl* c);
+// The system caret taken by a platform edit as it gets the focus, as a Windows edit makes one: the
+// editor draws its own, and GetCaretPos answers Where (client coordinates).
+void CreateEditCaret(HWND h, std::function<TPoint()> Where);
 
 // Qt key code to Windows virtual key (0 when none); keypad: the key is on the numeric keypad;
 // place: the key's place on the keyboard as the X11 desktop numbers it (its native scan code), 0
