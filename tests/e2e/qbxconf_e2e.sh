@@ -53,7 +53,7 @@ typed_ru() {
 # The text of the edit that has the focus, read back through the clipboard: emptied first (copying
 # no text leaves it as it was), then all of the edit's text selected and copied.
 focus_text() {
-  printf '' | xclip -selection clipboard
+  printf "" | xclip -selection clipboard >/dev/null 2>&1
   xdotool key --delay 120 ctrl+a ctrl+c
   settle
   xclip -selection clipboard -o 2>/dev/null || true
