@@ -239,8 +239,14 @@ public:
                 Leave();
             return false;
         case QEvent::ShortcutOverride:
-        case QEvent::KeyPress: return Pressed(o, static_cast<QKeyEvent*>(e));
-        case QEvent::KeyRelease: return Released(o, static_cast<QKeyEvent*>(e));
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            // A key comes to the window first; Qt then hands it to the focus widget or the open
+            // menu, where it is seen once.
+            if (!o->isWidgetType())
+                return false;
+            return e->type() == QEvent::KeyRelease ? Released(o, static_cast<QKeyEvent*>(e))
+                                                   : Pressed(o, static_cast<QKeyEvent*>(e));
         default: return false;
         }
     }
