@@ -82,14 +82,13 @@ QWindow* KeyWindow() {
     return top ? top->windowHandle() : nullptr;
 }
 
-// The widget the toolkit hands a key sent to window on to: the pop-up's or the window's focus
-// widget, else the window's own.
+// The widget the toolkit hands a key sent to window on to: the window's focus widget, else the
+// window's own.
 QWidget* Receiver(QWindow* window) {
-    QWidget* top = QApplication::activePopupWidget();
-    if (!top)
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowHandle() == window)
-                top = w;
+    QWidget* top = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            top = w;
     return top && top->focusWidget() ? top->focusWidget() : top;
 }
 
@@ -98,9 +97,19 @@ QWidget* Receiver(QWindow* window) {
 // widget the user's key reaches instead.
 void SendKey(QWidget* meant, QEvent::Type type, int key, TMods mods, const std::string& text,
              unsigned place = 0) {
+    if (meant) {
+        QWidget* top = meant->window();
+        ASSERT_TRUE(top->isVisible()) << "no key reaches a control that is not shown";
+        // The user brings the control's window up first, as a click on its frame does; a window a
+        // modal one blocks stays where it is.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!QApplication::activePopupWidget() && (!modal || modal == top))
+            ActivateWindowNow(top);
+    }
     QWindow* window = KeyWindow();
     ASSERT_NE(window, nullptr) << "no window takes the keys";
-    if (meant) {
+    // An open pop-up takes every key, the one the control dropped among them.
+    if (meant && !QApplication::activePopupWidget()) {
         QWidget* to = Receiver(window);
         EXPECT_TRUE(to == meant || meant->isAncestorOf(to))
             << "the control does not have the keyboard focus: the key goes to "

@@ -111,6 +111,7 @@ TEST_F(GwSpin, FocusControlThatRefusesTheFocusCancelsTheClick) {
 
 TEST_F(GwSpin, ArrowKeysClickTheButtons) {
     EXPECT_EQ(Pair->Perform(WM_GETDLGCODE), DLGC_WANTARROWS);
+    Pair->SetFocus();
     inputkit::Press(Pair, inputkit::Key::Up);
     inputkit::Press(Pair, inputkit::Key::Down);
     inputkit::Press(Pair, inputkit::Key::Down);
@@ -228,6 +229,7 @@ TEST_F(GwSpinner, AVetoLeavesTheValueAndFiresNothing) {
     S->SetValue(5);
     Changes = 0;
     S->OnChanging = [](TObject*, int, bool& Allow) { Allow = false; };
+    S->SetFocus();
     inputkit::Press(S, inputkit::Key::Up);
     inputkit::Wheel(S, 40, 10, 1);
     EXPECT_EQ(S->Value(), 5);
@@ -237,6 +239,7 @@ TEST_F(GwSpinner, AVetoLeavesTheValueAndFiresNothing) {
 
 TEST_F(GwSpinner, KeysAndWheelStepByIncrementOrPage) {
     S->SetValue(50);
+    S->SetFocus();
     const struct {
         WORD Key;
         int Delta;
