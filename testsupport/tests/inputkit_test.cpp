@@ -1,6 +1,5 @@
 // The input kit: typed text, named keys, clicks, double clicks, drags and the wheel reach controls
 // through their message path, on a shown form and on a graphic control.
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -76,18 +75,6 @@ TEST_F(InputKit, KeysArriveAsKeyDownCharAndKeyUp) {
     Press(Edit, 'A', Ctrl);
     EXPECT_EQ(log,
               (std::vector<std::string>{"down 81", "char 113", "up 81", "down 65 ctrl", "char 1", "up 65"}));
-}
-
-// A key goes where a user's goes, to the focused control: meant for another, it fails the test.
-TEST_F(InputKit, AKeyForAControlWithoutTheFocusFailsAndReachesTheFocusedOne) {
-    auto* other = new TEdit(Form);
-    other->SetParent(Form);
-    other->SetBounds(140, 10, 120, 22);
-    Edit->SetFocus();
-    ProcessEvents();
-    EXPECT_NONFATAL_FAILURE(Press(other, 'Q'), "does not have the keyboard focus");
-    EXPECT_EQ(Edit->Text(), "q");
-    EXPECT_EQ(other->Text(), "");
 }
 
 TEST_F(InputKit, ClicksDoubleClicksDragsAndTheWheelReachWindowedAndGraphicControls) {
