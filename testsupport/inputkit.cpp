@@ -23,13 +23,24 @@
 #include "cp1251.h"
 #include "handle.h"
 
-// The window system's entry points that the toolkit's own test library uses: a mouse event as the
+// The window system's entry point that the toolkit's own test library uses: a mouse event as the
 // platform reports it to a window, and the shortcut map's look at a key before its widget.
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
                                       Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
                                       Qt::KeyboardModifiers mods, int timestamp);
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
                                                const QString& text, bool autorep, ushort count);
+
+// The platform's entry for a key: the key goes to a window, as the window system reports it, with
+// its place on the keyboard; the toolkit then tries the shortcut map and hands the key to the
+// window's focus widget or its open pop-up. Exported by the toolkit for its platform plug-ins.
+class Q_GUI_EXPORT QWindowSystemInterface {
+public:
+    static bool handleExtendedKeyEvent(QWindow* window, ulong timestamp, QEvent::Type type, int key,
+                                       Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
+                                       quint32 nativeVirtualKey, quint32 nativeModifiers, const QString& text,
+                                       bool autorep, ushort count, bool tryShortcutOverride);
+};
 
 namespace inputkit {
 namespace {
@@ -64,24 +75,23 @@ Qt::MouseButtons QtButtons(unsigned held) {
     return q;
 }
 
-void SendKey(QWidget* w, QEvent::Type type, int key, TMods mods, const std::string& text,
-             unsigned place = 0) {
-    ASSERT_NE(w, nullptr) << "no widget takes the keys";
-    QString qtext = QString::fromStdString(Cp1251ToUtf8(text));
-    QPointer<QWidget> alive(w);
-    ++gTimestamp;
-    if (type == QEvent::KeyPress &&
-        qt_sendShortcutOverrideEvent(w, ulong(gTimestamp), key, QtMods(mods), qtext, false, 1))
-        return;
-    if (!alive)
-        return;
-    QKeyEvent e(type, key, QtMods(mods), place, 0, 0, qtext);
-    QApplication::sendEvent(w, &e);
+// The window the window system sends a key to now: an open pop-up, which holds the keyboard, else
+// the active window.
+QWindow* KeyWindow() {
+    QWidget* top = QApplication::activePopupWidget();
+    if (!top)
+        top = QApplication::activeWindow();
+    return top ? top->windowHandle() : nullptr;
 }
 
-QWidget* KeyTarget(TWinControl* c) {
-    c->HandleNeeded();
-    return FocusWidget(c);
+// The widget the toolkit hands a key sent to window on to: the window's focus widget, else the
+// window's own.
+QWidget* Receiver(QWindow* window) {
+    QWidget* top = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            top = w;
+    return top && top->focusWidget() ? top->focusWidget() : top;
 }
 
 // Where the window system sends a key now: to an open pop-up menu (or list) while one is up, else to
@@ -93,6 +103,62 @@ QWidget* FocusNow() {
     if (!w && QApplication::activeWindow())
         w = QApplication::activeWindow()->focusWidget();
     return w;
+}
+
+// The way the kit sent a key before it went through the window: straight to the widget, after
+// the shortcut map's look. Left for the tests that send a key to a control never shown or without
+// the focus, where no user's key goes, until they are mended.
+void SendKeyStraight(QWidget* w, QEvent::Type type, int key, TMods mods, const QString& text,
+                     unsigned place) {
+    QPointer<QWidget> alive(w);
+    if (type == QEvent::KeyPress &&
+        qt_sendShortcutOverrideEvent(w, ulong(gTimestamp), key, QtMods(mods), text, false, 1))
+        return;
+    if (!alive)
+        return;
+    QKeyEvent e(type, key, QtMods(mods), place, 0, 0, text);
+    QApplication::sendEvent(w, &e);
+}
+
+// One key as the window system sends it: to the window that takes the keys now (an open pop-up,
+// else the meant control's window or the active one); the toolkit hands it on.
+void SendKey(QWidget* meant, QEvent::Type type, int key, TMods mods, const std::string& text,
+             unsigned place = 0) {
+    const QString qtext = QString::fromStdString(Cp1251ToUtf8(text));
+    ++gTimestamp;
+    QWindow* window = nullptr;
+    if (meant && !QApplication::activePopupWidget()) {
+        QWidget* top = meant->window();
+        // The user brings the control's window up first, as a click on its frame does; a window a
+        // modal one blocks stays where it is.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == top)
+            ActivateWindowNow(top);
+        QWidget* to = top->isVisible() && top->windowHandle() ? Receiver(top->windowHandle()) : nullptr;
+        if (!to || (to != meant && !meant->isAncestorOf(to))) {
+            SendKeyStraight(meant, type, key, mods, qtext, place);
+            QApplication::processEvents();
+            return;
+        }
+        window = top->windowHandle();
+    } else {
+        window = KeyWindow();
+    }
+    if (!window) {
+        QWidget* w = FocusNow();
+        ASSERT_NE(w, nullptr) << "no widget takes the keys";
+        SendKeyStraight(w, type, key, mods, qtext, place);
+        QApplication::processEvents();
+        return;
+    }
+    QWindowSystemInterface::handleExtendedKeyEvent(window, ulong(gTimestamp), type, key, QtMods(mods), place,
+                                                   0, 0, qtext, false, 1, true);
+    QApplication::processEvents();
+}
+
+QWidget* KeyTarget(TWinControl* c) {
+    c->HandleNeeded();
+    return FocusWidget(c);
 }
 
 // The window under which c's client point (x, y) lies, and the point in screen coordinates.
@@ -216,12 +282,22 @@ void KeyDown(TWinControl* c, int key, TMods mods) { KeyDown(c, key, mods, KeyTex
 void KeyUp(TWinControl* c, int key, TMods mods) {
     SendKey(KeyTarget(c), QEvent::KeyRelease, key, mods, KeyText(key, mods));
 }
+namespace {
+// The release of a key pressed on w: wherever the keys go now, as the press may have moved the
+// focus or taken the control away (an in-place editor ending on Enter); with no window taking keys,
+// to w while it lives.
+void Release(QWidget* w, int key, TMods mods, const std::string& text, unsigned place = 0) {
+    if (KeyWindow())
+        SendKey(nullptr, QEvent::KeyRelease, key, mods, text, place);
+    else if (w)
+        SendKey(w, QEvent::KeyRelease, key, mods, text, place);
+}
+} // namespace
+
 void Press(TWinControl* c, int key, TMods mods, const std::string& text) {
     QPointer<QWidget> w(KeyTarget(c));
     SendKey(w, QEvent::KeyPress, key, mods, text);
-    // The press may have taken the control away (an in-place editor ending on Enter).
-    if (w)
-        SendKey(w, QEvent::KeyRelease, key, mods, text);
+    Release(w, key, mods, text);
 }
 void Press(TWinControl* c, int key, TMods mods) { Press(c, key, mods, KeyText(key, mods)); }
 
@@ -231,6 +307,14 @@ std::pair<int, TMods> KeyOf(char ch) {
     QChar q = QString::fromStdString(Cp1251ToUtf8(std::string(1, ch)))[0];
     QChar upper = q.toUpper();
     return {int(upper.unicode()), q.isLetter() && q == upper ? Shift : None};
+}
+
+// A key pressed and released; meant: the widget the press must reach, or null for whatever takes
+// the keys.
+void PressOn(QWidget* meant, int key, TMods mods, const std::string& text, unsigned place = 0) {
+    QPointer<QWidget> w(meant ? meant : FocusNow());
+    SendKey(meant, QEvent::KeyPress, key, mods, text, place);
+    Release(w, key, mods, text, place);
 }
 } // namespace
 
@@ -245,7 +329,7 @@ namespace {
 // The space bar's place on the X11 desktop.
 constexpr unsigned kSpacePlace = 65;
 
-void TypeOn(QWidget* (*target)(TWinControl*), TWinControl* c, const std::string& text, TLayout layout) {
+void TypeOn(TWinControl* c, const std::string& text, TLayout layout) {
     for (char ch : text) {
         const std::u16string u = QString::fromStdString(Cp1251ToUtf8(std::string(1, ch))).toStdU16String();
         int key = Key::Space;
@@ -255,43 +339,26 @@ void TypeOn(QWidget* (*target)(TWinControl*), TWinControl* c, const std::string&
             ADD_FAILURE() << "no key of the layout types " << Cp1251ToUtf8(std::string(1, ch));
             continue;
         }
-        const TMods mods = shift ? Shift : None;
-        QPointer<QWidget> w(target(c));
-        SendKey(w, QEvent::KeyPress, key, mods, std::string(1, ch), place);
-        if (w)
-            SendKey(w, QEvent::KeyRelease, key, mods, std::string(1, ch), place);
+        PressOn(c ? KeyTarget(c) : nullptr, key, shift ? Shift : None, std::string(1, ch), place);
     }
 }
 } // namespace
 
-void Type(TWinControl* c, const std::string& text, TLayout layout) { TypeOn(KeyTarget, c, text, layout); }
+void Type(TWinControl* c, const std::string& text, TLayout layout) { TypeOn(c, text, layout); }
+void TypeToFocus(const std::string& text, TLayout layout) { TypeOn(nullptr, text, layout); }
 
-void TypeToFocus(const std::string& text, TLayout layout) {
-    TypeOn([](TWinControl*) { return FocusNow(); }, nullptr, text, layout);
-}
-
-void PressToFocus(int key, TMods mods) {
-    QPointer<QWidget> w(FocusNow());
-    std::string text = KeyText(key, mods);
-    SendKey(w, QEvent::KeyPress, key, mods, text);
-    if (w)
-        SendKey(w, QEvent::KeyRelease, key, mods, text);
-}
-
+void PressToFocus(int key, TMods mods) { PressOn(nullptr, key, mods, KeyText(key, mods)); }
 void KeyDownToFocus(int key, TMods mods) {
-    SendKey(FocusNow(), QEvent::KeyPress, key, mods, KeyText(key, mods));
+    SendKey(nullptr, QEvent::KeyPress, key, mods, KeyText(key, mods));
 }
 void KeyUpToFocus(int key, TMods mods) {
-    SendKey(FocusNow(), QEvent::KeyRelease, key, mods, KeyText(key, mods));
+    SendKey(nullptr, QEvent::KeyRelease, key, mods, KeyText(key, mods));
 }
 
 void TypeToFocus(const std::string& text) {
     for (char ch : text) {
         auto [key, mods] = KeyOf(ch);
-        QPointer<QWidget> w(FocusNow());
-        SendKey(w, QEvent::KeyPress, key, mods, std::string(1, ch));
-        if (w)
-            SendKey(w, QEvent::KeyRelease, key, mods, std::string(1, ch));
+        PressOn(nullptr, key, mods, std::string(1, ch));
     }
 }
 
@@ -364,8 +431,7 @@ void ChooseIn(QMenu* menu, const QString& caption) {
             QApplication::sendEvent(menu, &release);
         }
     } else {
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(menu, &esc);
+        PressOn(nullptr, Key::Escape, None, KeyText(Key::Escape, None));
     }
     if (menu->isVisible())
         menu->close();

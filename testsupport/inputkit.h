@@ -1,6 +1,7 @@
 // Test support: a user's keys and mouse for tests, with no Qt in the test file. Every call sends
-// real Qt events that take the path a user's input takes (the window system's mouse delivery, the
-// shortcut map, the control's widget), so they reach the controls through the message path.
+// real Qt events that take the path a user's input takes (the window system's key and mouse delivery
+// to a window, the shortcut map, the control's widget), so they reach the controls through the
+// message path.
 #pragma once
 
 #include <string>
@@ -38,9 +39,12 @@ std::string KeyText(int key, TMods mods);
 int KeyOfVirtualKey(unsigned vk, TMods& mods);
 
 // A key pressed (and released) on the control that has the keyboard focus in the test: the events
-// go to the control's focus widget (its wrapped widget, else its client area), after the shortcut
-// map has had its look, as a focused control receives them. text: what the key types (CP1251),
-// by default KeyText(key, mods).
+// go to the active window (an open pop-up menu or list while one is up) as the window system sends
+// them, and the toolkit hands them on (the shortcut map first, then the focus widget: the
+// control's wrapped widget, else its client area, or a widget inside it). A control never shown or
+// without the focus, where no user's key goes, still gets the key straight, as the kit once sent
+// every key, until its tests focus it first. The release goes wherever the keys go then.
+// text: what the key types (CP1251), by default KeyText(key, mods).
 void KeyDown(TWinControl* c, int key, TMods mods = None);
 void KeyDown(TWinControl* c, int key, TMods mods, const std::string& text);
 void KeyUp(TWinControl* c, int key, TMods mods = None);
@@ -56,8 +60,8 @@ enum class TLayout { Us, Russian };
 // the test for a character that no key of the layout types.
 void Type(TWinControl* c, const std::string& text, TLayout layout);
 
-// The same, delivered to whatever widget takes the keys now (an in-place editor a control opened, a
-// dialog's field, an open pop-up menu); fails the test when nothing takes them.
+// The same, to whatever widget takes the keys now (an in-place editor a control opened, a dialog's
+// field, an open pop-up menu); fails the test when no window takes them.
 void PressToFocus(int key, TMods mods = None);
 void KeyDownToFocus(int key, TMods mods = None);
 void KeyUpToFocus(int key, TMods mods = None);

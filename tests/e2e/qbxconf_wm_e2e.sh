@@ -5,7 +5,9 @@
 # box, the schedule and indicator editors) lies inside the screen with the frame the window manager
 # gives it (_NET_FRAME_EXTENTS); the main window's least size (WM_NORMAL_HINTS) fits the screen,
 # frame and all, and is the same before and after the user sizes it; the schedule editor's bottom row
-# of buttons can be scrolled to and clicked. Usage: qbxconf_wm_e2e.sh <qbxconf> <width> <height>
+# of buttons can be scrolled to and clicked. The menu bar answers the keyboard alone: the first object
+# is added by F10 and the arrows' walk through the menus, and F10 or a lone Alt, Down and Enter run
+# "Новая База". Usage: qbxconf_wm_e2e.sh <qbxconf> <width> <height>
 # <factor>. Starts an X server of its own; exit 77 skips.
 set -euo pipefail
 exe=$1 screen_w=$2 screen_h=$3 factor=$4
@@ -124,6 +126,27 @@ open_indicator() {
   settle
 }
 
+# The menu bar from the keyboard alone: $1 (F10, or Alt pressed and released alone) selects
+# "Файл" and Down drops its menu, one more window of the program's; Enter runs "Новая База", whose
+# file dialog shows; Escape closes it, and nothing changed.
+menu_by_keys() {
+  local before
+  before=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
+  keys "$1" Down
+  (($(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l) > before)) || fail "$1, Down: no menu dropped"
+  keys Return
+  shown_window "^(Open|Save|Открыть|Сохранить)" || fail "$1, Down, Enter: \"Новая База\" did not run"
+  settle
+  keys Escape
+  xdotool search --onlyvisible --name "^(Open|Save|Открыть|Сохранить)" >/dev/null 2>&1 &&
+    fail "Escape did not close the file dialog"
+  echo "  $1, Down, Enter: the menu dropped and \"Новая База\" ran"
+}
+# The walk to the first object by the keys: F10 and Down open "Файл"; Right drops "Объекты" at
+# "Добавить Объект", a second Right opens its types, and Down passes "ОБЪЕКТ ПОЛЬЗОВАТЕЛЯ",
+# "ЖУРНАЛ СООБЩЕНИЙ" and "QBX-510" to "УО (QBX-520)", which Enter adds (its schedule editor opens next).
+add_by_keys() { keys F10 Down Right Right Down Down Down Return; }
+
 echo "scale $factor on ${screen_w}x$screen_h:"
 start_x "$screen_w" "$screen_h"
 start_wm
@@ -151,10 +174,12 @@ expect_inside "$win" "the main window"
 
 menu 12; keys Down Return                    # Файл > Новая База
 answer_dialog "$work/program/station.cdb"
-menu 75; keys Down Right Down Down Down Return # Объекты > Добавить Объект > УО (QBX-520)
+add_by_keys                                  # Объекты > Добавить Объект > УО (QBX-520)
 dismiss_errors check_box
 open_schedule
 menu 75; keys Down Right Up Up Up Return     # ... > QBX-570-МЩ3, the submenu's third from the end
 dismiss_errors check_box
 open_indicator
+menu_by_keys F10
+menu_by_keys alt
 echo "window manager run passed"

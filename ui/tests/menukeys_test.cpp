@@ -1,6 +1,6 @@
 // The main window's menu bar from the keyboard: F10 or a lone Alt selects "Файл" while the
 // subprogram editor keeps the focus; the arrows reach a "Вид" item, Enter runs it, and the keys go
-// back to the editor.
+// back to the editor. The walk through "Объекты" adds an object.
 #include <gtest/gtest.h>
 
 #include "Configmanager.h"
@@ -22,7 +22,7 @@ struct TWayIn {
 };
 void PrintTo(const TWayIn& w, std::ostream* os) { *os << w.Name; }
 
-class MainMenuKeys : public TMainWindowTest<TAnsweredBoxes>, public ::testing::WithParamInterface<TWayIn> {
+class MainMenuTest : public TMainWindowTest<TAnsweredBoxes> {
 protected:
     void SetUp() override {
         TMainWindowTest::SetUp();
@@ -38,6 +38,33 @@ protected:
     }
     std::string Shows() { return screenkit::MenuBarShows(m); }
 };
+
+class MainMenuKeys : public MainMenuTest, public ::testing::WithParamInterface<TWayIn> {};
+
+// The keys' code of "Ф", whose key stands where the US layout's A does.
+constexpr int kKeyEf = 0x0424;
+
+// An object added from the keyboard alone: Alt+Ф opens "Файл"; Right drops "Объекты" at "Добавить
+// Объект" with its submenu closed; a second Right opens it at its first type; Down reaches
+// "УО (QBX-520)", past the lines between the groups, and Enter adds one.
+TEST_F(MainMenuTest, AltEfRightRightDownAndEnterAddAnObject) {
+    const size_t objects = m->Config->Objects.Count;
+    KeyDownToFocus(Key::Alt);
+    PressToFocus(kKeyEf, Alt);
+    KeyUpToFocus(Key::Alt, Alt);
+    EXPECT_EQ(Shows(), "&Файл > Новая База");
+    Press(Key::Right);
+    EXPECT_EQ(Shows(), "Объекты > Добавить Объект");
+    Press(Key::Right);
+    EXPECT_EQ(Shows(), "Объекты > Добавить Объект > ОБЪЕКТ ПОЛЬЗОВАТЕЛЯ");
+    Press(Key::Down, 3);
+    EXPECT_EQ(Shows(), "Объекты > Добавить Объект > УО (QBX-520)");
+    Press(Key::Return);
+    EXPECT_EQ(Shows(), "");
+    ASSERT_EQ(m->Config->Objects.Count, objects + 1);
+    EXPECT_EQ(static_cast<TObjectItem*>(m->Config->Objects.Newest)->DisplayType, "УО (QBX-520)");
+    EXPECT_TRUE(Memo()->Focused());
+}
 
 TEST_P(MainMenuKeys, SelectsFileThenTheArrowsReachAViewItemThatEnterRuns) {
     ASSERT_TRUE(Memo()->Focused());

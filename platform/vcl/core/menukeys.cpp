@@ -99,19 +99,18 @@ void Leave() {
 }
 
 // Opens title's menu with its first item selected (last: its last), as the bar does for the
-// mouse, so the title's OnClick runs first; false when the title has no menu to open.
+// mouse, so the title's OnClick runs first; false when the title has no menu to open. The item is
+// selected as the menu's own Down (Up) does: an item's submenu stays closed until Right.
 bool Open(QMenuBar* bar, QAction* title, bool last) {
     QMenu* menu = title->menu();
     if (!menu || !title->isEnabled())
         return false;
     Leave();
     bar->setActiveAction(title);
-    QAction* first = nullptr;
-    for (QAction* a : menu->actions())
-        if (a->isVisible() && !a->isSeparator() && (!first || last))
-            first = a;
-    if (first && menu->isVisible())
-        menu->setActiveAction(first);
+    if (menu->isVisible() && !menu->activeAction()) {
+        QKeyEvent step(QEvent::KeyPress, last ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(menu, &step);
+    }
     return true;
 }
 
@@ -239,8 +238,14 @@ public:
                 Leave();
             return false;
         case QEvent::ShortcutOverride:
-        case QEvent::KeyPress: return Pressed(o, static_cast<QKeyEvent*>(e));
-        case QEvent::KeyRelease: return Released(o, static_cast<QKeyEvent*>(e));
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            // A key comes to the window first; Qt then hands it to the focus widget or the open
+            // menu, where it is seen once.
+            if (!o->isWidgetType())
+                return false;
+            return e->type() == QEvent::KeyRelease ? Released(o, static_cast<QKeyEvent*>(e))
+                                                   : Pressed(o, static_cast<QKeyEvent*>(e));
         default: return false;
         }
     }

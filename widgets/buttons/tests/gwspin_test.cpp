@@ -203,6 +203,7 @@ TEST_F(GwSpin, GlyphFrameCountsPerButtonStoredOnlyWithACustomGlyph) {
 
 TEST_F(GwSpin, ArrowKeysClickTheButtons) {
     EXPECT_EQ(Pair->Perform(WM_GETDLGCODE), DLGC_WANTARROWS);
+    Pair->SetFocus();
     inputkit::Press(Pair, inputkit::Key::Up);
     inputkit::Press(Pair, inputkit::Key::Down);
     inputkit::Press(Pair, inputkit::Key::Down);
@@ -320,6 +321,7 @@ TEST_F(GwSpinner, AVetoLeavesTheValueAndFiresNothing) {
     S->SetValue(5);
     Changes = 0;
     S->OnChanging = [](TObject*, int, bool& Allow) { Allow = false; };
+    S->SetFocus();
     inputkit::Press(S, inputkit::Key::Up);
     inputkit::Wheel(S, 40, 10, 1);
     EXPECT_EQ(S->Value(), 5);
@@ -329,6 +331,7 @@ TEST_F(GwSpinner, AVetoLeavesTheValueAndFiresNothing) {
 
 TEST_F(GwSpinner, KeysAndWheelStepByIncrementOrPage) {
     S->SetValue(50);
+    S->SetFocus();
     const struct {
         WORD Key;
         int Delta;

@@ -103,6 +103,8 @@ TEST_F(GwCheckListTest, AVetoLeavesTheStateAndFiresNoChange) {
 TEST_F(GwCheckListTest, SpaceTogglesOnItsKeyUpAndIsNoSearchCharacter) {
     List->Items()->Add("a b");
     List->SetItemIndex(0);
+    Form->Show();
+    List->SetFocus();
     inputkit::KeyDown(List, inputkit::Key::Space);
     EXPECT_FALSE(List->ItemChecked(0));
     inputkit::KeyUp(List, inputkit::Key::Space);

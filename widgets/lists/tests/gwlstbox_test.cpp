@@ -43,6 +43,9 @@ protected:
     // Keys typed; '\x01' stands for the reset timer firing, '\x02' for the Down key, '\b' and
     // '\x1b' for Backspace and Escape.
     void Type(const std::string& Keys) {
+        // The user types into the list once it shows and has the focus.
+        Form->Show();
+        Box->SetFocus();
         for (char ch : Keys)
             if (ch == '\x01')
                 Box->FireSearchTimer();

@@ -158,6 +158,8 @@ TEST(GwCheckTree, PartlyCheckedByCodeUnchecksTheSubtree) {
 TEST(GwCheckTree, SpaceTogglesTheSelectedNode) {
     TCheckFixture f;
     f.Tree->SetSelected(f.B1);
+    f.Form.Show();
+    f.Tree->SetFocus();
     inputkit::Press(f.Tree, inputkit::Key::Space);
     EXPECT_EQ(f.States(), "3122");
 }

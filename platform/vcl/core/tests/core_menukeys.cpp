@@ -22,8 +22,8 @@ namespace {
 using namespace inputkit;
 
 // A form with a main menu and a focused control that logs what reaches it. The bar: "&Файл" (a
-// line, a submenu), "&Вид", a hidden title, the grayed "&Справка", and "&Обновить", a command with
-// no menu. Every OnClick that runs is logged by caption.
+// line, a submenu), "&Вид" (a submenu first), a hidden title, the grayed "&Справка", and
+// "&Обновить", a command with no menu. Every OnClick that runs is logged by caption.
 class MenuKeys : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,6 +38,9 @@ protected:
         Add(recent, "&Второй");
         Add(file, "&Выход");
         TMenuItem* view = Add(menu->Items(), "&Вид");
+        TMenuItem* scale = Add(view, "&Масштаб");
+        Add(scale, "&Крупно");
+        Add(scale, "&Мелко");
         Add(view, "&Панель");
         Add(view, "&Строка");
         TMenuItem* hidden = Add(menu->Items(), "Скрытый");
@@ -154,15 +157,17 @@ const TCase kSequences[] = {
     {"DownGoesRoundTheMenu", "F10 Down Down Down Down", "&Файл > &Новый", "Файл"},
     {"UpGoesRoundTheMenu", "F10 Down Up", "&Файл > &Выход", "Файл"},
     {"RightOpensASubmenu", "F10 Down Down Right", "&Файл > &Последние > &Первый", "Файл Последние"},
-    {"RightFromAnItemOpensTheNextMenu", "F10 Down Right", "&Вид > &Панель", "Файл Вид"},
-    {"RightFromASubmenuItemOpensTheNextMenu", "F10 Down Down Right Right", "&Вид > &Панель",
+    {"RightFromAnItemOpensTheNextMenuWithNoSubmenuOpen", "F10 Down Right", "&Вид > &Масштаб", "Файл Вид"},
+    {"ASecondRightOpensTheSubmenu", "F10 Down Right Right", "&Вид > &Масштаб > &Крупно", "Файл Вид Масштаб"},
+    {"RightFromASubmenuItemOpensTheNextMenu", "F10 Down Down Right Right", "&Вид > &Масштаб",
      "Файл Последние Вид"},
+    {"DownOpensWithNoSubmenuOpen", "F10 Right Down", "&Вид > &Масштаб", "Вид"},
     {"LeftInASubmenuClosesItOnly", "F10 Down Down Right Left", "&Файл > &Последние", "Файл Последние"},
     {"EscapeInASubmenuClosesItOnly", "F10 Down Down Right Esc", "&Файл > &Последние", "Файл Последние"},
     {"LeftFromAMenuSelectsTheCommandTitle", "F10 Down Left", "&Обновить", "Файл"},
-    {"TheWalkOnOpensTheNextMenuPastGrayedAndCommandTitles", "F10 Right Down Right Right Right",
+    {"TheWalkOnOpensTheNextMenuPastGrayedAndCommandTitles", "F10 Right Down Down Right Right Right",
      "&Файл > &Новый", "Вид Файл"},
-    {"TheWalkBackOpensTheMenuBeforeThem", "F10 Down Left Left Left", "&Вид > &Панель", "Файл Вид"},
+    {"TheWalkBackOpensTheMenuBeforeThem", "F10 Down Left Left Left", "&Вид > &Масштаб", "Файл Вид"},
     {"AGrayedTitleDoesNotOpen", "F10 Right Right Down", "&Справка", ""},
     {"EscapeClosesAMenuBackToItsTitle", "F10 Down Esc", "&Файл", "Файл"},
     {"AfterEscapeTheArrowsOpenNothing", "F10 Down Esc Right", "&Вид", "Файл"},
@@ -175,12 +180,13 @@ const TCase kSequences[] = {
     {"EnterRunsTheItem", "F10 Down Enter", "", "Файл Новый"},
     {"EnterRunsASubmenuItem", "F10 Down Down Right Down Enter", "", "Файл Последние Второй"},
     {"EnterRunsACommandTitle", "F10 Left Enter", "", "Обновить"},
-    {"ATitlesLetterOpensIt", "F10 в", "&Вид > &Панель", "Вид"},
+    {"ATitlesLetterOpensIt", "F10 в", "&Вид > &Масштаб", "Вид"},
     {"ACommandTitlesLetterRunsIt", "F10 о", "", "Обновить"},
     {"ALetterOfNoTitleChangesNothing", "F10 ж", "&Файл", ""},
     {"AltWithATitlesLetterOpensIt", "Alt+ф", "&Файл > &Новый", "Файл"},
+    {"AltWithALetterOpensWithNoSubmenuOpen", "Alt+в", "&Вид > &Масштаб", "Вид"},
     {"EscapeAfterAltWithALetterKeepsTheTitle", "Alt+ф Esc", "&Файл", "Файл"},
-    {"AltWithALetterWhileSelectedOpensIt", "F10 Alt+в", "&Вид > &Панель", "Вид"},
+    {"AltWithALetterWhileSelectedOpensIt", "F10 Alt+в", "&Вид > &Масштаб", "Вид"},
 };
 
 TEST_P(MenuKeySequences, ShowAndRun) {

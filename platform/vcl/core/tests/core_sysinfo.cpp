@@ -164,6 +164,7 @@ TEST_F(SystemAnswers, KeyStatesFollowTheKeysForEveryKey) {
     p->SetParent(&form);
     p->SetBounds(0, 0, 50, 50);
     form.Show();
+    p->SetFocus();
     const struct {
         int key;
         int vk;

@@ -266,6 +266,7 @@ TEST_F(SimpleControls, AKeyTheNativeWidgetIgnoresReachesTheControlOnce) {
     for (TWinControl* c : controls)
         for (int key : {inputkit::Key::Return, inputkit::Key::Escape}) {
             SCOPED_TRACE(std::string(c->ClassName()) + (key == inputkit::Key::Return ? " Enter" : " Escape"));
+            c->SetFocus();
             downs = presses = 0;
             inputkit::KeyDown(c, key);
             EXPECT_EQ(downs, 1);
