@@ -376,8 +376,8 @@ void PrintTo(const TListKey& k, std::ostream* os) { *os << k.Name; }
 
 class LoneObjectByKeys : public ObjectListTest, public ::testing::WithParamInterface<TListKey> {};
 
-// The keys: one object added from the menu bar (Alt+Ф, Right, Up, Enter) with the object list
-// keeping the focus; a key that moves the list's caret chooses the object and shows its rows.
+// One object added from the menu bar by keys (Alt+Ф, Right to "Объекты", Right into its cascade, Up,
+// Enter) with the object list keeping the focus; a key that moves the list's caret chooses the object and shows its rows.
 TEST_P(LoneObjectByKeys, ChoosesItAndShowsItsRows) {
     // The key Ф of the Russian layout.
     constexpr int kCyrillicEf = 0x0424;
@@ -386,7 +386,7 @@ TEST_P(LoneObjectByKeys, ChoosesItAndShowsItsRows) {
     ASSERT_TRUE(m->gwlbObjectList->Focused());
     Press(m->gwlbObjectList, kCyrillicEf, Alt, "ф");
     ProcessEvents();
-    for (int key : {Key::Right, Key::Up, Key::Return}) {
+    for (int key : {Key::Right, Key::Right, Key::Up, Key::Return}) {
         PressToFocus(key);
         ProcessEvents();
     }
