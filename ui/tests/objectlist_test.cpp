@@ -377,7 +377,8 @@ void PrintTo(const TListKey& k, std::ostream* os) { *os << k.Name; }
 class LoneObjectByKeys : public ObjectListTest, public ::testing::WithParamInterface<TListKey> {};
 
 // One object added from the menu bar by keys (Alt+Ф, Right to "Объекты", Right into its cascade, Up,
-// Enter) with the object list keeping the focus; a key that moves the list's caret chooses the object and shows its rows.
+// Enter) with the object list keeping the focus; a key that moves the list's caret chooses the object
+// and shows its rows.
 TEST_P(LoneObjectByKeys, ChoosesItAndShowsItsRows) {
     // The key Ф of the Russian layout.
     constexpr int kCyrillicEf = 0x0424;
