@@ -58,9 +58,13 @@ template <class T> struct DropForm {
         int hook = Application->HookMessages([&](TMsg& m) {
             if (m.message != WM_APP)
                 return false;
+            // The key comes through the window after this message: until its popup shows, ask again.
             for (int i = 0; i < Form->ControlCount(); ++i)
-                if (auto* p = dynamic_cast<TGwPopup*>(Form->Controls(i)); p && p->Visible())
+                if (auto* p = dynamic_cast<TGwPopup*>(Form->Controls(i)); p && p->Visible()) {
                     Input(p);
+                    return true;
+                }
+            PostMessage(Form->Handle(), WM_APP, 0, 0);
             return true;
         });
         PostMessage(Form->Handle(), WM_APP, 0, 0);
