@@ -24,12 +24,10 @@
 #include "handle.h"
 
 // The window system's entry point that the toolkit's own test library uses: a mouse event as the
-// platform reports it to a window, and the shortcut map's look at a key before its widget.
+// platform reports it to a window.
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
                                       Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
                                       Qt::KeyboardModifiers mods, int timestamp);
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text, bool autorep, ushort count);
 
 // The platform's entry for a key: the key goes to a window, as the window system reports it, with
 // its place on the keyboard; the toolkit then tries the shortcut map and hands the key to the
@@ -105,23 +103,10 @@ QWidget* FocusNow() {
     return w;
 }
 
-// The way the kit sent a key before it went through the window: straight to the widget, after
-// the shortcut map's look. Left for the tests that send a key to a control never shown or without
-// the focus, where no user's key goes, until they are mended.
-void SendKeyStraight(QWidget* w, QEvent::Type type, int key, TMods mods, const QString& text,
-                     unsigned place) {
-    QPointer<QWidget> alive(w);
-    if (type == QEvent::KeyPress &&
-        qt_sendShortcutOverrideEvent(w, ulong(gTimestamp), key, QtMods(mods), text, false, 1))
-        return;
-    if (!alive)
-        return;
-    QKeyEvent e(type, key, QtMods(mods), place, 0, 0, text);
-    QApplication::sendEvent(w, &e);
-}
-
 // One key as the window system sends it: to the window that takes the keys now (an open pop-up,
-// else the meant control's window or the active one); the toolkit hands it on.
+// else the meant control's window or the active one); the toolkit hands it on. A key meant for a
+// control that no user's key reaches (its window hidden, the focus elsewhere) fails the test and
+// goes nowhere.
 void SendKey(QWidget* meant, QEvent::Type type, int key, TMods mods, const std::string& text,
              unsigned place = 0) {
     const QString qtext = QString::fromStdString(Cp1251ToUtf8(text));
@@ -136,8 +121,11 @@ void SendKey(QWidget* meant, QEvent::Type type, int key, TMods mods, const std::
             ActivateWindowNow(top);
         QWidget* to = top->isVisible() && top->windowHandle() ? Receiver(top->windowHandle()) : nullptr;
         if (!to || (to != meant && !meant->isAncestorOf(to))) {
-            SendKeyStraight(meant, type, key, mods, qtext, place);
-            QApplication::processEvents();
+            ADD_FAILURE() << "a key is sent to a control no user's key reaches: "
+                          << (!top->isVisible() ? "its window is not shown"
+                              : !to             ? "its window takes no keys"
+                                                : "it does not have the focus")
+                          << " (focus on " << (to ? to->metaObject()->className() : "nothing") << ")";
             return;
         }
         window = top->windowHandle();
@@ -145,10 +133,7 @@ void SendKey(QWidget* meant, QEvent::Type type, int key, TMods mods, const std::
         window = KeyWindow();
     }
     if (!window) {
-        QWidget* w = FocusNow();
-        ASSERT_NE(w, nullptr) << "no widget takes the keys";
-        SendKeyStraight(w, type, key, mods, qtext, place);
-        QApplication::processEvents();
+        ADD_FAILURE() << "no window takes the keys";
         return;
     }
     QWindowSystemInterface::handleExtendedKeyEvent(window, ulong(gTimestamp), type, key, QtMods(mods), place,
@@ -285,11 +270,12 @@ void KeyUp(TWinControl* c, int key, TMods mods) {
 namespace {
 // The release of a key pressed on w: wherever the keys go now, as the press may have moved the
 // focus or taken the control away (an in-place editor ending on Enter); with no window taking keys,
-// to w while it lives.
+// to w while its window shows. A press that closed the last window (a box's Escape) leaves its
+// release to nobody, as the window system does.
 void Release(QWidget* w, int key, TMods mods, const std::string& text, unsigned place = 0) {
     if (KeyWindow())
         SendKey(nullptr, QEvent::KeyRelease, key, mods, text, place);
-    else if (w)
+    else if (w && w->window()->isVisible())
         SendKey(w, QEvent::KeyRelease, key, mods, text, place);
 }
 } // namespace

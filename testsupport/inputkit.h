@@ -41,9 +41,9 @@ int KeyOfVirtualKey(unsigned vk, TMods& mods);
 // A key pressed (and released) on the control that has the keyboard focus in the test: the events
 // go to the active window (an open pop-up menu or list while one is up) as the window system sends
 // them, and the toolkit hands them on (the shortcut map first, then the focus widget: the
-// control's wrapped widget, else its client area, or a widget inside it). A control never shown or
-// without the focus, where no user's key goes, still gets the key straight, as the kit once sent
-// every key, until its tests focus it first. The release goes wherever the keys go then.
+// control's wrapped widget, else its client area, or a widget inside it). A key for a control never
+// shown or without the focus, where no user's key goes, fails the test and reaches nothing: show
+// and focus the control first, as the user would. The release goes wherever the keys go then.
 // text: what the key types (CP1251), by default KeyText(key, mods).
 void KeyDown(TWinControl* c, int key, TMods mods = None);
 void KeyDown(TWinControl* c, int key, TMods mods, const std::string& text);

@@ -307,6 +307,7 @@ TEST_P(EditorKeyTable, EveryKeyDoesWhatItsRowSays) {
         std::unique_ptr<TNotingMemo> a(Make(collapsed)), b(Make(collapsed));
         int leaked = 0;
         a->OnKeyDown = [&](TObject*, WORD&, TShiftState) { ++leaked; };
+        a->SetFocus();
         Clipboard()->SetAsText("pasted");
         const std::string before = State(a.get());
         inputkit::KeyDown(a.get(), key, mods);
@@ -341,6 +342,7 @@ TEST_F(KeyTableEditor, KeysWithoutTheirModifiersGoOnToOnKeyDown) {
             SCOPED_TRACE(std::string(row.Name) + " " + std::to_string(c.Key) + " modifiers " +
                          std::to_string(m));
             std::unique_ptr<TNotingMemo> a(Make(false));
+            a->SetFocus();
             std::vector<WORD> seen;
             a->OnKeyDown = [&](TObject*, WORD& k, TShiftState) { seen.push_back(k); };
             TMods mods = m;
@@ -431,6 +433,7 @@ TEST_F(Editor, SectionsReachASecondEditorInThePrivateFormat) {
     second->SetBounds(0, 0, 200, 100);
     TStringStream s("x");
     second->Lines()->LoadFromStream(&s);
+    second->SetFocus();
     inputkit::Press(second, 'V', Ctrl);
     ASSERT_EQ(second->Lines()->Count(), 4);
     EXPECT_EQ(second->Lines()->Get(3), "x");
@@ -443,6 +446,7 @@ TEST_F(Editor, SectionsReachASecondEditorInThePrivateFormat) {
     // Another program copies: only its text is there, and it is pasted as it is.
     screenkit::DesktopCopies("y{<-}");
     EXPECT_FALSE(Clipboard()->HasFormat(marked));
+    Memo->SetFocus();
     Memo->Range()->Select({0, 0}, {0, 0});
     Key('V', Ctrl);
     EXPECT_EQ(Memo->Lines()->Get(0), "y{<-}p") << Text();

@@ -1,6 +1,7 @@
 // The input kit: typed text, named keys, clicks, double clicks, drags and the wheel reach controls
 // through their message path, on a shown form and on a graphic control.
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <vector>
 
@@ -62,6 +63,24 @@ TEST(EditorHostTyping, ClearsALongOpeningTextWholeBeforeTyping) {
     editor->OnChange = [&](TObject*) { last = editor->Text(); };
     ASSERT_TRUE(host.TypeAndEnd(editor, "5", testsupport::EditorHost::End::Enter));
     EXPECT_EQ(last, "5");
+}
+
+// A key for a control no user's key reaches, one without the focus or on a form never shown, fails
+// the test and types nothing: the test must focus the control as the user would.
+TEST_F(InputKit, AKeyForAControlWithoutTheFocusFailsAndReachesNothing) {
+    auto* other = new TEdit(Form);
+    other->SetParent(Form);
+    other->SetBounds(10, 160, 120, 22);
+    Edit->SetFocus();
+    EXPECT_NONFATAL_FAILURE(Type(other, "x"), "it does not have the focus");
+    EXPECT_EQ(other->Text(), "");
+    EXPECT_EQ(Edit->Text(), "");
+
+    TForm hidden(nullptr);
+    auto* edit = new TEdit(&hidden);
+    edit->SetParent(&hidden);
+    EXPECT_NONFATAL_FAILURE(Type(edit, "x"), "its window is not shown");
+    EXPECT_EQ(edit->Text(), "");
 }
 
 TEST_F(InputKit, KeysArriveAsKeyDownCharAndKeyUp) {

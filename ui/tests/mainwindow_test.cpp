@@ -1152,8 +1152,10 @@ TEST_F(MainWindow, ExpressChecksBindInKeyOrderCloseGapsAndStopAtAFullType) {
         ts.push_back(static_cast<TParamItem*>(items->Item(i)->Data));
         EXPECT_EQ(items->Item(i)->Text(), ts.back()->Name); // the box shows the state, not the text
     }
+    m->Show();
+    ShowPageOf(m->gwctObjectList);
     auto space = [&](int input) {
-        m->gwctObjectList->SetSelected(items->Item(input));
+        ASSERT_TRUE(ClickNodeOf(m->gwctObjectList, ts[size_t(input) - 1]));
         inputkit::Press(m->gwctObjectList, inputkit::Key::Space);
     };
     auto indexes = [&] {

@@ -29,7 +29,11 @@ struct TFixture {
     }
     ~TFixture() { SetClock(nullptr); }
     void Click(TPoint P) { inputkit::Click(Cal, P.x, P.y); }
+    // The user brings the form up and gives the calendar the focus first, where the keys go.
     void Key(WORD K) {
+        if (!Form.Visible())
+            Form.Show();
+        Cal->SetFocus();
         inputkit::TMods mods = inputkit::None;
         const int key = inputkit::KeyOfVirtualKey(K, mods);
         inputkit::Press(Cal, key, mods);

@@ -40,7 +40,14 @@ struct TStrip {
             v.push_back(Tabs->TabRect(i));
         return v;
     }
+    // The user brings the form up and gives the strip the focus, where the keys go.
+    void Focus() {
+        if (!Form.Visible())
+            Form.Show();
+        Tabs->SetFocus();
+    }
     void Key(WORD K) {
+        Focus();
         inputkit::TMods mods = inputkit::None;
         const int key = inputkit::KeyOfVirtualKey(K, mods);
         inputkit::Press(Tabs, key, mods);
@@ -578,6 +585,7 @@ TEST(GwTabEngine, SelectionOutOfRangeIsHarmless) {
         s.Tabs->Repaint();
         inputkit::Click(s.Tabs, 290, 90);
         inputkit::MouseMove(s.Tabs, 10, 10);
+        s.Focus();
         inputkit::Press(s.Tabs, inputkit::Key::End);
         EXPECT_LT(s.Tabs->TabIndex(), 3) << bad;
     }

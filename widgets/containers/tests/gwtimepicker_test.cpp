@@ -109,6 +109,8 @@ TEST(GwTimePicker, TwelveIsNoonInTheAfternoonAndMidnightInTheMorning) {
 TEST(GwTimePicker, KeysStepHoursAndMinutesAcrossMidnight) {
     TFixture f;
     f.Picker->SetTime(EncodeTime(23, 59, 0, 0));
+    f.Form.Show();
+    f.Picker->SetFocus();
     inputkit::Press(f.Picker, inputkit::Key::Up);
     EXPECT_EQ(f.Shown(), "00:00");
     inputkit::Press(f.Picker, inputkit::Key::PageDown);

@@ -72,7 +72,11 @@ template <class T> struct DropForm {
         inputkit::Press(Edit, inputkit::Key::Down, inputkit::Alt);
         Application->UnhookMessages(hook);
     }
-    void Type(const std::string& Keys) { inputkit::Type(Edit, Keys); }
+    // The user clicks into the edit first, where the keys go, if it is not there yet.
+    void Type(const std::string& Keys) {
+        Edit->SetFocus();
+        inputkit::Type(Edit, Keys);
+    }
     TForm* Form;
     TGwEdit* Other;
     T* Edit;

@@ -27,6 +27,7 @@ protected:
         Other = new TGwEdit(Form);
         Other->SetParent(Form);
         Other->SetBounds(10, 60, 80, 21);
+        E->SetFocus(); // the user's keys go to the spin edit
     }
     void TearDown() override {
         SetBeepHandler(nullptr);
