@@ -122,14 +122,18 @@ class MenuCheckBox : public ::testing::TestWithParam<TCheckCase> {};
 
 const TColor kSelStart = clLime, kSelStop = clRed;
 
+void SelectionRunsFromStartToStop(TGwMenuController& mc) {
+    mc.GradientColorStyle = gcsCustom;
+    mc.SelectionColorStart = kSelStart;
+    mc.SelectionColorStop = kSelStop;
+}
+
 TEST_P(MenuCheckBox, FillsBySelectionAndColourDepth) {
     const TCheckCase& c = GetParam();
     TMenuFixture f;
     f.Open->SetChecked(true);
     TGwMenuController mc(nullptr);
-    mc.GradientColorStyle = gcsCustom;
-    mc.SelectionColorStart = kSelStart;
-    mc.SelectionColorStop = kSelStop;
+    SelectionRunsFromStartToStop(mc);
     mc.SelectionFrameColor = clBlue;
     const bool saved = FullColorSupported;
     FullColorSupported = c.FullColor;
@@ -157,9 +161,7 @@ TEST(GwMenuController, PlainCheckBoxRunsDownFromTheDarkenedStopToTheStart) {
     TMenuFixture f;
     f.Open->SetChecked(true);
     TGwMenuController mc(nullptr);
-    mc.GradientColorStyle = gcsCustom;
-    mc.SelectionColorStart = kSelStart;
-    mc.SelectionColorStop = kSelStop;
+    SelectionRunsFromStartToStop(mc);
     TPaper p(120, 22);
     mc.PaintMenuItem(f.Open, p.Canvas(), TRect(0, 0, 120, 22), TOwnerDrawState{});
     // Top to bottom, beside the mark.

@@ -316,18 +316,23 @@ INSTANTIATE_TEST_SUITE_P(Gw, PopupEnd,
                                            TEndCase{"CancelledThenCloseFails", false, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// An 80 x 60 popup panel on form, painted onto paper.
+void PaintPopupPanel(TForm& form, TPaper& paper) {
+    auto* panel = new TGwPopupPanel(&form);
+    panel->SetParent(&form);
+    panel->SetAutoSize(false);
+    panel->SetBounds(0, 0, 80, 60);
+    panel->Perform(WM_PAINT, WPARAM(paper.Canvas()), 0);
+}
+
 // With visual styles the popup is the theme's edit element (the enumeration's member 5: disabled
 // text) over its client and nothing else; without them, the panel's own look.
 TEST(GwPopupLook, ThemedItIsTheEditElementOverTheClient) {
     TApplication::QtApp();
     TForm form(nullptr);
     gwstyles::TRecordingStyles styles;
-    auto* panel = new TGwPopupPanel(&form);
-    panel->SetParent(&form);
-    panel->SetAutoSize(false);
-    panel->SetBounds(0, 0, 80, 60);
     TPaper paper(80, 60);
-    panel->Perform(WM_PAINT, WPARAM(paper.Canvas()), 0);
+    PaintPopupPanel(form, paper);
     const auto drawn = styles.Of("DrawThemeBackground");
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].Class, L"edit");
@@ -340,12 +345,8 @@ TEST(GwPopupLook, ThemedItIsTheEditElementOverTheClient) {
 TEST(GwPopupLook, ClassicItIsThePanel) {
     TApplication::QtApp();
     TForm form(nullptr);
-    auto* panel = new TGwPopupPanel(&form);
-    panel->SetParent(&form);
-    panel->SetAutoSize(false);
-    panel->SetBounds(0, 0, 80, 60);
     TPaper paper(80, 60);
-    panel->Perform(WM_PAINT, WPARAM(paper.Canvas()), 0);
+    PaintPopupPanel(form, paper);
     EXPECT_TRUE(gwstyles::Calls().empty());
     EXPECT_EQ(TPaper::Hex(paper.At(40, 30)), TPaper::Hex(clBtnFace));
 }
